@@ -22,10 +22,7 @@ Generator& generator() {
 
 int Random::rand() {
     Generator& g = generator();
-    if (!g.seeded) {
-        g.engine.seed(RandomDevice()());
-        g.seeded = true;
-    }
+    if (!g.seeded) seedFromDevice();
     // The top 31 of the 32 bits.
     return static_cast<int>(g.engine() >> 1);
 }
@@ -35,5 +32,7 @@ void Random::srand(std::uint32_t seed) {
     g.engine.seed(seed);
     g.seeded = true;
 }
+
+void Random::seedFromDevice() { srand(RandomDevice()()); }
 
 } // namespace engine

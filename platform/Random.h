@@ -13,6 +13,8 @@ public:
 
     static int rand();
     static void srand(std::uint32_t seed);
+    // What the first rand() does unless srand() came first.
+    static void seedFromDevice();
 };
 
 } // namespace engine

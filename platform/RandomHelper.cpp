@@ -20,10 +20,7 @@ SharedEngine& shared() {
 
 std::mt19937& RandomHelper::getEngine() {
     SharedEngine& s = shared();
-    if (!s.seeded) {
-        s.engine.seed(RandomDevice()());
-        s.seeded = true;
-    }
+    if (!s.seeded) seedFromDevice();
     return s.engine;
 }
 
@@ -32,5 +29,7 @@ void RandomHelper::seed(std::uint32_t value) {
     s.engine.seed(value);
     s.seeded = true;
 }
+
+void RandomHelper::seedFromDevice() { seed(RandomDevice()()); }
 
 } // namespace engine

@@ -21,6 +21,8 @@ class RandomHelper {
 public:
     static std::mt19937& getEngine();
     static void seed(std::uint32_t value);
+    // What the first use does unless seed() came first.
+    static void seedFromDevice();
 
     // Uniform over [min, max], both ends included; swapped bounds are put in
     // order.
