@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/PixelBuffer.h"
+#include "platform/SdlCanvas.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+class Node;
+
+// Draws a scene graph onto an SDL renderer: a window's, or (headless) a
+// software renderer onto a surface of its own, which needs no video driver.
+//
+// Order: the tree's visit order (children of negative local z, the node, the
+// rest; invisible subtrees skipped), stably sorted by global z-order. Each
+// node is drawn through its world transform and the view's resolution
+// policy; the output outside the design area is letterbox.
+class SdlRenderer {
+public:
+    struct DrawItem {
+        Node* node = nullptr;
+        AffineTransform world;
+    };
+
+    // Draws on a renderer owned by someone else (the window host).
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    // A software renderer onto a width x height RGBA surface; null when SDL
+    // cannot make one.
+    static std::unique_ptr<SdlRenderer> createHeadless(int width, int height);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    SDL_Renderer* getSdlRenderer() const { return _renderer; }
+    SdlCanvas& getCanvas() { return *_canvas; }
+    // Output size in pixels.
+    Size getOutputSize() const;
+
+    // Where the view's frame lies in the output, in pixels from the top-left
+    // corner; an empty rectangle (the default) means the whole output.
+    void setFrameRect(const Rect& rect) { _frameRect = rect; }
+    Rect getFrameRect() const;
+    void setLetterboxColor(const Color4B& c) { _letterbox = c; }
+    void setBackgroundColor(const Color4B& c) { _background = c; }
+
+    // One frame of the tree under `root`, or of the running scene when null,
+    // through the director's view.
+    void renderFrame(Node* root = nullptr);
+    // Shows the frame in the window (nothing for a headless renderer). Read
+    // pixels before presenting: a window's buffer is undefined afterwards.
+    void present();
+
+    // The last frame's pixels; empty when they cannot be read.
+    PixelBuffer readPixels() const;
+    bool saveScreenshot(const std::string& path) const;
+
+    // The nodes of a tree in drawing order with their world transforms.
+    static std::vector<DrawItem> drawOrder(Node* root);
+    // Nodes drawn in the last frame (those of a kind that draws something).
+    std::size_t getDrawnNodeCount() const { return _drawn; }
+
+private:
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    // Draws one node; false when its kind draws nothing.
+    bool drawNode(Node* node, const AffineTransform& m);
+
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr;  // owned, headless only
+    bool _ownsRenderer = false;
+    std::unique_ptr<SdlCanvas> _canvas;
+    Rect _frameRect;
+    Color4B _letterbox{0, 0, 0, 255};
+    Color4B _background{0, 0, 0, 255};
+    std::size_t _drawn = 0;
+};
+
+} // namespace engine
