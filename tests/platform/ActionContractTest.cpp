@@ -9,9 +9,9 @@ namespace {
 
 // Platform rules for actions that the game builds on: tags, stopping from
 // inside a callback, and what removal from the tree does to running actions.
-class Contract : public ActionTestScene {};
+class ActionContract : public ActionTestScene {};
 
-TEST_F(Contract, ActionsAreFoundAndStoppedByTag) {
+TEST_F(ActionContract, ActionsAreFoundAndStoppedByTag) {
     auto tagged = [](Action* a, int tag) {
         a->setTag(tag);
         return a;
@@ -35,7 +35,7 @@ TEST_F(Contract, ActionsAreFoundAndStoppedByTag) {
     EXPECT_EQ(node->getOpacity(), 255);
 }
 
-TEST_F(Contract, StopAllActionsInsideACallFuncOfTheSameNodeIsSafe) {
+TEST_F(ActionContract, StopAllActionsInsideACallFuncOfTheSameNodeIsSafe) {
     int calls = 0;
     node->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(10, 0))));
     node->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] {
@@ -56,7 +56,7 @@ TEST_F(Contract, StopAllActionsInsideACallFuncOfTheSameNodeIsSafe) {
     EXPECT_FLOAT_EQ(node->getPositionY(), 0);
 }
 
-TEST_F(Contract, ActionOnADetachedNodeStartsOnceItIsAttached) {
+TEST_F(ActionContract, ActionOnADetachedNodeStartsOnceItIsAttached) {
     RefPtr<Node> loose = Node::create();
     loose->runAction(MoveBy::create(0.5f, Vec2(100, 0)));
     step(0.25f, 4);
@@ -71,7 +71,7 @@ TEST_F(Contract, ActionOnADetachedNodeStartsOnceItIsAttached) {
     EXPECT_FLOAT_EQ(loose->getPositionX(), 100);
 }
 
-TEST_F(Contract, RemovalWithoutCleanupPausesActionsUntilReAdded) {
+TEST_F(ActionContract, RemovalWithoutCleanupPausesActionsUntilReAdded) {
     Node* child = Node::create();
     node->addChild(child);
     RefPtr<Node> keep = node;
@@ -93,7 +93,7 @@ TEST_F(Contract, RemovalWithoutCleanupPausesActionsUntilReAdded) {
     EXPECT_FLOAT_EQ(child->getRotation(), 100);
 }
 
-TEST_F(Contract, RemovalWithCleanupStopsActions) {
+TEST_F(ActionContract, RemovalWithCleanupStopsActions) {
     Node* child = Node::create();
     node->addChild(child);
     RefPtr<Node> keep = node;
