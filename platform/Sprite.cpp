@@ -12,6 +12,30 @@ bool Sprite::init() {
     return true;
 }
 
+bool Sprite::initWithFile(const std::string& file) {
+    init();
+    setTexture(file);
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture) {
+    init();
+    setTexture(texture);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    init();
+    setSpriteFrame(frame);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& name) {
+    init();
+    setSpriteFrame(name);
+    return true;
+}
+
 Sprite* Sprite::create() {
     auto* s = new (std::nothrow) Sprite();
     if (s && s->init()) {

@@ -28,6 +28,12 @@ public:
     static Sprite* createWithSpriteFrameName(const std::string& name);
 
     bool init() override;
+    // For subclasses with create functions of their own; all succeed, a
+    // missing file or frame leaving the placeholder.
+    bool initWithFile(const std::string& file);
+    bool initWithTexture(Texture2D* texture);
+    bool initWithSpriteFrame(SpriteFrame* frame);
+    bool initWithSpriteFrameName(const std::string& name);
 
     // A frame of the sprite-frame cache by name, or a frame of its own.
     void setSpriteFrame(const std::string& name);
