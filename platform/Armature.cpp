@@ -54,6 +54,9 @@ void Armature::updateTransforms() {
 }
 
 void Armature::advanceTime(float dt) {
+    // A listener may drop the display's last reference, and the display owns
+    // this armature.
+    RefGuard keep(_display);
     std::vector<Animation::Event> events;
     _animation->advanceTime(dt, events);
     for (const Animation::Event& e : events) {

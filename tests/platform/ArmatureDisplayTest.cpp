@@ -121,7 +121,7 @@ TEST_F(ArmatureDisplayTest, StartingAnotherAnimationInALoopListenerDropsTheOldCo
         if (e->animationName == "fall") e->armature->getAnimation()->play("idle", 1);
     });
     d->getAnimation()->play("fall", 2);
-    director()->mainLoop(0.75f);  // "fall" loops and completes in one step
+    director()->mainLoop(2.0f);  // "fall" loops and completes in one step
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, EventObject::LOOP_COMPLETE);
     EXPECT_EQ(d->getAnimation()->getLastAnimationName(), "idle");
