@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -73,7 +72,8 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::string folder = asFolder(path);
-    if (std::find(_searchPaths.begin(), _searchPaths.end(), folder) != _searchPaths.end()) return;
+    // Adding a folder that is already there moves it.
+    std::erase(_searchPaths, folder);
     if (front) _searchPaths.insert(_searchPaths.begin(), std::move(folder));
     else _searchPaths.push_back(std::move(folder));
 }

@@ -20,7 +20,8 @@ public:
     void setAssetRoot(const std::string& folder);
     const std::string& getAssetRoot() const { return _assetRoot; }
 
-    // Folders end in '/'; a relative one lies under the asset root.
+    // Folders end in '/'; a relative one lies under the asset root. Adding
+    // one that is already there moves it to the front or the back.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
