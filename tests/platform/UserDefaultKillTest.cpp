@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -38,19 +39,35 @@ long storedGeneration(UserDefault& store) {
     return std::strtol(g.c_str(), nullptr, 10);
 }
 
-// Runs in the forked child until it is killed: flushes one generation after
-// another and reports each one that flush() confirmed.
+void setGeneration(UserDefault& store, long generation) {
+    for (int i = 0; i < kKeys; ++i) store.setStringForKey(keyName(i), valueFor(generation, i));
+    store.setStringForKey("gen", std::to_string(generation));
+}
+
+// Runs in the forked child until it is killed: reports that it has loaded
+// the store, then flushes one generation after another and reports each one
+// that flush() confirmed.
 [[noreturn]] void flushForever(const std::string& path, int reportFd) {
     ::alarm(20); // never outlive a parent that died
     UserDefault store(path);
     long generation = storedGeneration(store);
     for (;;) {
-        ++generation;
-        for (int i = 0; i < kKeys; ++i) store.setStringForKey(keyName(i), valueFor(generation, i));
-        store.setStringForKey("gen", std::to_string(generation));
-        if (!store.flush()) ::_exit(3);
         if (::write(reportFd, &generation, sizeof generation) != sizeof generation) ::_exit(4);
+        setGeneration(store, ++generation);
+        if (!store.flush()) ::_exit(3);
     }
+}
+
+// How long one flush of a generation takes here, so that the kills spread
+// over a few flushes on a slow (sanitized) build as on a fast one.
+std::chrono::microseconds timeOneFlush(const std::string& path) {
+    UserDefault store(path);
+    setGeneration(store, 1);
+    store.flush();
+    setGeneration(store, 2);
+    const auto start = std::chrono::steady_clock::now();
+    store.flush();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 }
 
 class UserDefaultKill : public ::testing::Test {
@@ -65,7 +82,8 @@ TEST_F(UserDefaultKill, SigkillDuringFlushLeavesOneWholeGeneration) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayUs(0, 3000);
+    const long window = std::max<long>(3000, 3 * timeOneFlush(dir.file("timing")).count());
+    std::uniform_int_distribution<long> delayUs(0, window);
 
     constexpr int kRounds = 200;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
@@ -83,13 +101,18 @@ TEST_F(UserDefaultKill, SigkillDuringFlushLeavesOneWholeGeneration) {
             flushForever(path, report[1]);
         }
         ::close(report[1]);
-        ::usleep(static_cast<useconds_t>(delayUs(rng)));
+        // The kill lands at a random moment of the flushes, after the load.
+        long g = -1;
+        const bool started = ::read(report[0], &g, sizeof g) == static_cast<ssize_t>(sizeof g);
+        if (started) ::usleep(static_cast<useconds_t>(delayUs(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(started) << "the child did not start, status " << status;
+        ASSERT_EQ(g, confirmed) << "the child loaded another generation than the parent";
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child stopped by itself, status " << status << " (3: a flush failed)";
-        long g;
+        // Each report after the first means the previous flush returned true.
         while (::read(report[0], &g, sizeof g) == sizeof g) confirmed = g;
         ::close(report[0]);
 
@@ -117,10 +140,11 @@ TEST_F(UserDefaultKill, SigkillDuringFlushLeavesOneWholeGeneration) {
     UserDefault last(path);
     last.getLoadedFrom();
     for (const auto& name : dir.names())
-        EXPECT_TRUE(name == "UserDefault.store" || name == "UserDefault.store.bak") << name;
+        EXPECT_TRUE(name.rfind("timing", 0) == 0 || name == "UserDefault.store" || name == "UserDefault.store.bak")
+            << name;
 
-    std::printf("[ kill     ] %d kills, %ld generations flushed, %d kills landed after the rename\n", rounds,
-                loaded, newerThanConfirmed);
+    std::printf("[ kill     ] %d kills within 0-%ld us, %ld generations flushed, %d kills landed after the rename\n",
+                rounds, window, loaded, newerThanConfirmed);
     EXPECT_GE(rounds, 50);
     EXPECT_GT(loaded, 0) << "no flush ever completed: the test proved nothing";
 }
