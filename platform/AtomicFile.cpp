@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,7 +21,7 @@ constexpr int kNameAttempts = 16;
 std::string uniqueTempName(const std::string& path) {
     // pid + counter makes names unique within and across processes; the
     // clock keeps a reused pid from meeting its predecessor's leftovers.
-    static unsigned long counter = 0;
+    static std::atomic<unsigned long> counter{0};
     const auto ticks = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
     char suffix[64];

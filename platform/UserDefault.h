@@ -9,8 +9,9 @@ namespace engine {
 // bytes; an empty value is the same as nothing stored. Changes live in memory
 // until flush(), which rewrites the whole file atomically and durably after
 // keeping the previous good file as "<file>.bak". Loading takes the main file
-// if it verifies, else the backup if it verifies, else starts empty: a crash
-// or a damaged file costs at most the last flush, never the store.
+// if it verifies, else the backup if it verifies, else starts empty. So a
+// crash costs at most the flush it interrupted, a damaged file at most the
+// last flush; only with both files damaged does the store start empty.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -29,7 +30,8 @@ public:
     bool flush();
 
     // "UserDefault.store" in the writable folder unless a path was set; the
-    // store follows a change of the writable path on its next use.
+    // store follows a change of the writable path on its next use, dropping
+    // unflushed changes.
     std::string getFilePath() const;
     std::string getBackupPath() const { return getFilePath() + ".bak"; }
     // Unflushed changes are dropped; the new file is read on next use.
