@@ -250,18 +250,29 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userDat
 
 void EventDispatcher::deliverTouch(EventTouch* event) {
     const Listeners listeners = ordered(bit(LType::TOUCH_ONE_BY_ONE) | bit(LType::TOUCH_ALL_AT_ONCE), nullptr, true);
-    std::vector<Touch*> open;
+    // Touches from the input calls are tracked; one that a callback ends or
+    // cancels (or begins anew) gets nothing more from this dispatch.
+    struct Open {
+        Touch* touch;
+        bool tracked;
+    };
+    std::vector<Open> open;
     for (Touch* touch : event->getTouches()) {
         if (!touch) continue;
-        const bool swallowed = event->getEventCode() == Code::BEGAN ? offerNewTouch(touch, listeners, event)
-                                                                    : sendToClaimers(touch, listeners, event);
+        const bool tracked = record(touch) != nullptr;
+        const bool swallowed = event->getEventCode() == Code::BEGAN ? offerNewTouch(touch, tracked, listeners, event)
+                                                                    : sendToClaimers(touch, tracked, listeners, event);
         if (event->isStopped()) return;
-        if (!swallowed) open.push_back(touch);
+        if (!swallowed) open.push_back({touch, tracked});
     }
-    if (open.empty()) return;
+    std::vector<Touch*> live;
     for (const auto& p : listeners) {
         if (event->isStopped()) return;
         if (p->_type != LType::TOUCH_ALL_AT_ONCE || !canReceive(p.get(), true)) continue;
+        live.clear();
+        for (const Open& o : open)
+            if (!o.tracked || record(o.touch)) live.push_back(o.touch);
+        if (live.empty()) return;
         auto* l = static_cast<EventListenerTouchAllAtOnce*>(p.get());
         std::function<void(const std::vector<Touch*>&, Event*)> fn;
         switch (event->getEventCode()) {
@@ -270,13 +281,13 @@ void EventDispatcher::deliverTouch(EventTouch* event) {
         case Code::ENDED: fn = l->onTouchesEnded; break;
         case Code::CANCELLED: fn = l->onTouchesCancelled; break;
         }
-        if (fn) invoke(l, event, [&] { fn(open, event); });
+        if (fn) invoke(l, event, [&] { fn(live, event); });
     }
 }
 
-bool EventDispatcher::offerNewTouch(Touch* touch, const Listeners& listeners, EventTouch* event) {
+bool EventDispatcher::offerNewTouch(Touch* touch, bool tracked, const Listeners& listeners, EventTouch* event) {
     for (const auto& p : listeners) {
-        if (event->isStopped()) return false;
+        if (event->isStopped() || (tracked && !record(touch))) return false;
         if (p->_type != LType::TOUCH_ONE_BY_ONE || !canReceive(p.get(), true)) continue;
         auto* l = static_cast<EventListenerTouchOneByOne*>(p.get());
         auto fn = l->onTouchBegan;
@@ -285,23 +296,25 @@ bool EventDispatcher::offerNewTouch(Touch* touch, const Listeners& listeners, Ev
         invoke(l, event, [&] { claimed = fn(touch, event); });
         // A listener removed inside its own began has nothing left to claim with.
         if (!claimed || !l->_registered) continue;
-        if (ActiveTouch* active = record(touch)) active->claimers.emplace_back(l);
+        ActiveTouch* active = record(touch);
+        if (active) active->claimers.emplace_back(l);
         if (l->isSwallowTouches()) {
-            if (ActiveTouch* active = record(touch)) active->swallowed = true;
+            if (active) active->swallowed = true;
             return true;
         }
     }
     return false;
 }
 
-bool EventDispatcher::sendToClaimers(Touch* touch, const Listeners& listeners, EventTouch* event) {
-    ActiveTouch* active = record(touch);
+bool EventDispatcher::sendToClaimers(Touch* touch, bool tracked, const Listeners& listeners, EventTouch* event) {
+    // Only the input calls record claims: an untracked touch has no claimers.
+    ActiveTouch* active = tracked ? record(touch) : nullptr;
     if (!active) return false;
     const bool swallowed = active->swallowed;
     const auto claimers = active->claimers;
     const Code code = event->getEventCode();
     for (const auto& p : listeners) {
-        if (event->isStopped()) break;
+        if (event->isStopped() || !record(touch)) break;
         if (p->_type != LType::TOUCH_ONE_BY_ONE || !canReceive(p.get(), true)) continue;
         if (std::none_of(claimers.begin(), claimers.end(), [&](const auto& c) { return c.get() == p.get(); })) continue;
         auto* l = static_cast<EventListenerTouchOneByOne*>(p.get());

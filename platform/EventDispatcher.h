@@ -92,8 +92,8 @@ private:
     void invoke(EventListener* listener, Event* event, F&& call);
 
     void deliverTouch(EventTouch* event);
-    bool offerNewTouch(Touch* touch, const Listeners& listeners, EventTouch* event);
-    bool sendToClaimers(Touch* touch, const Listeners& listeners, EventTouch* event);
+    bool offerNewTouch(Touch* touch, bool tracked, const Listeners& listeners, EventTouch* event);
+    bool sendToClaimers(Touch* touch, bool tracked, const Listeners& listeners, EventTouch* event);
     void deliverKeyboard(EventKeyboard* event);
     void deliverCustom(EventCustom* event);
 

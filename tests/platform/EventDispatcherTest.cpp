@@ -274,6 +274,40 @@ TEST_F(TouchDispatch, ClaimerThatLeavesMidTouchGetsNothingMore) {
     EXPECT_EQ(log, (Log{"node:began1"}));
 }
 
+TEST_F(TouchDispatch, TouchFinishedFromInsideACallbackGetsNothingMore) {
+    // The top claimer cancels the touch from its moved handler, as a widget
+    // giving up a drag would; no one holds the touch but the dispatcher.
+    auto* top = listen(add("top", 2), log, true, false);
+    top->onTouchMoved = [&](Touch* t, Event*) {
+        log.push_back("top:moved" + std::to_string(t->getId()));
+        d()->touchCancelled(t->getId(), t->getLocation());
+        // The touch outlives the nested cancel until this dispatch is over.
+        log.push_back("still at " + std::to_string(static_cast<int>(t->getLocation().x)));
+    };
+    listen(add("below", 1), log, true, false);
+    auto* all = EventListenerTouchAllAtOnce::create();
+    all->onTouchesMoved = [&](const std::vector<Touch*>& ts, Event*) { log.push_back(ids("all:moved", ts)); };
+    all->onTouchesCancelled = [&](const std::vector<Touch*>& ts, Event*) { log.push_back(ids("all:cancelled", ts)); };
+    d()->addEventListenerWithFixedPriority(all, 1);
+
+    d()->touchBegan(1, {0, 0});
+    d()->touchMoved(1, {4, 0});
+    d()->touchEnded(1, {4, 0});
+    EXPECT_EQ(log, (Log{"top:began1", "below:began1", "top:moved1", "top:cancelled1", "below:cancelled1",
+                        "all:cancelled 1", "still at 4"}));
+
+    // Cancelled while it is being offered: no one further down is offered it.
+    log.clear();
+    all->onTouchesBegan = [&](const std::vector<Touch*>& ts, Event*) { log.push_back(ids("all:began", ts)); };
+    top->onTouchBegan = [&](Touch* t, Event*) {
+        log.push_back("top:began" + std::to_string(t->getId()));
+        d()->touchCancelled(t->getId(), t->getLocation());
+        return false;
+    };
+    d()->touchBegan(2, {0, 0});
+    EXPECT_EQ(log, (Log{"top:began2", "all:cancelled 2"}));
+}
+
 TEST_F(TouchDispatch, ListenerRemovedInsideADispatchGetsNothingMore) {
     Node* top = add("top", 2);
     Node* self = add("self", 1);
