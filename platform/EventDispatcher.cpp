@@ -53,8 +53,9 @@ void rankNodes(Places& places) {
     std::vector<std::pair<const Node*, float>> seen;
     seen.reserve(places.size());
     collectDrawOrder(scene, true, places, seen);
-    // Global z decides first; the visit order breaks ties.
-    std::stable_sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    // Global z decides first; the visit order breaks ties. Mostly all zero.
+    const auto byGlobalZ = [](const auto& a, const auto& b) { return a.second < b.second; };
+    if (!std::is_sorted(seen.begin(), seen.end(), byGlobalZ)) std::stable_sort(seen.begin(), seen.end(), byGlobalZ);
     for (std::size_t i = 0; i < seen.size(); ++i) places[seen[i].first].rank = i;
 }
 
@@ -166,7 +167,9 @@ void EventDispatcher::reset() {
 EventDispatcher::Listeners EventDispatcher::ordered(unsigned typeMask, const std::string* customName,
                                                     bool needVisible) const {
     std::vector<EventListener*> candidates;
+    candidates.reserve(_listeners.size());
     Places places;
+    places.reserve(_byNode.size());
     for (const auto& p : _listeners) {
         EventListener* l = p.get();
         if (!(typeMask & bit(l->_type)) || !l->_enabled || l->_paused) continue;
@@ -249,7 +252,15 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userDat
 }
 
 void EventDispatcher::deliverTouch(EventTouch* event) {
-    const Listeners listeners = ordered(bit(LType::TOUCH_ONE_BY_ONE) | bit(LType::TOUCH_ALL_AT_ONCE), nullptr, true);
+    // After began only claimers hear of a touch: skip ordering one-by-one
+    // listeners when there are none.
+    bool anyClaim = event->getEventCode() == Code::BEGAN;
+    for (const Touch* touch : event->getTouches()) {
+        const ActiveTouch* active = touch ? record(touch) : nullptr;
+        if (active && !active->claimers.empty()) anyClaim = true;
+    }
+    const unsigned mask = bit(LType::TOUCH_ALL_AT_ONCE) | (anyClaim ? bit(LType::TOUCH_ONE_BY_ONE) : 0u);
+    const Listeners listeners = ordered(mask, nullptr, true);
     // Touches from the input calls are tracked; one that a callback ends or
     // cancels (or begins anew) gets nothing more from this dispatch.
     struct Open {
