@@ -119,20 +119,20 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
     if (auto it = _byNode.find(target); it != _byNode.end()) {
-        const std::vector<EventListener*> mine = it->second;
-        for (EventListener* l : mine)
-            if (l->_registered) unregister(l);
+        const Listeners mine(it->second.begin(), it->second.end());
+        for (const auto& l : mine)
+            if (l->_registered) unregister(l.get());
     }
     if (recursive)
         for (Node* c : target->getChildren()) removeEventListenersForTarget(c, true);
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& name) {
-    std::vector<EventListener*> doomed;
+    Listeners doomed;
     for (const auto& p : _listeners)
-        if (p->_type == LType::CUSTOM && static_cast<EventListenerCustom*>(p.get())->_name == name) doomed.push_back(p.get());
-    for (EventListener* l : doomed)
-        if (l->_registered) unregister(l);
+        if (p->_type == LType::CUSTOM && static_cast<EventListenerCustom*>(p.get())->_name == name) doomed.push_back(p);
+    for (const auto& l : doomed)
+        if (l->_registered) unregister(l.get());
 }
 
 void EventDispatcher::removeAllEventListeners() {
