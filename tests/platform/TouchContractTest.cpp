@@ -9,7 +9,6 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
-#include "tests/platform/ContractFixture.h"
 #include "tests/platform/TouchProbe.h"
 
 using namespace engine;
@@ -33,9 +32,14 @@ public:
     bool* destroyed = nullptr;
 };
 
+class TouchContract : public ::testing::Test {
+protected:
+    void TearDown() override { Director::getInstance()->reset(); }
+};
+
 }  // namespace
 
-TEST_F(Contract, TouchListenersRunInReverseDrawingOrder) {
+TEST_F(TouchContract, TouchListenersRunInReverseDrawingOrder) {
     struct Case {
         const char* what;
         std::function<void(Scene*, Log&)> build;
@@ -127,7 +131,7 @@ TEST_F(Contract, TouchListenersRunInReverseDrawingOrder) {
     }
 }
 
-TEST_F(Contract, TouchOrderFollowsChangesMadeAfterRegistration) {
+TEST_F(TouchContract, TouchOrderFollowsChangesMadeAfterRegistration) {
     Scene* s = runScene();
     Log log;
     Node* a = named("a");
@@ -148,7 +152,7 @@ TEST_F(Contract, TouchOrderFollowsChangesMadeAfterRegistration) {
     EXPECT_EQ(log, (Log{"b:began1", "a:began1"}));
 }
 
-TEST_F(Contract, TopMostGetsTouchFirstAndSwallows) {
+TEST_F(TouchContract, TopMostGetsTouchFirstAndSwallows) {
     Scene* s = runScene();
     Log log;
     Node* top = named("top");
@@ -178,7 +182,7 @@ TEST_F(Contract, TopMostGetsTouchFirstAndSwallows) {
     EXPECT_EQ(all, (Log{"began", "ended"}));
 }
 
-TEST_F(Contract, InvisibleAncestorBlocksTouches) {
+TEST_F(TouchContract, InvisibleAncestorBlocksTouches) {
     // grand > parent > node, and `below` under them all.
     for (const char* hidden : {"node", "parent", "grand"}) {
         SCOPED_TRACE(hidden);
@@ -205,7 +209,7 @@ TEST_F(Contract, InvisibleAncestorBlocksTouches) {
     }
 }
 
-TEST_F(Contract, NodeNotOnTheRunningSceneGetsNoTouch) {
+TEST_F(TouchContract, NodeNotOnTheRunningSceneGetsNoTouch) {
     Scene* s = runScene();
     Log log;
     Node* loose = named("loose");  // never added
@@ -243,7 +247,7 @@ TEST_F(Contract, NodeNotOnTheRunningSceneGetsNoTouch) {
     node->release();
 }
 
-TEST_F(Contract, NodeRemovedInItsTouchCallbackStaysAlive) {
+TEST_F(TouchContract, NodeRemovedInItsTouchCallbackStaysAlive) {
     // The node's only owner is its parent; its own callback removes it.
     for (const char* phase : {"began", "moved", "ended"}) {
         SCOPED_TRACE(phase);
