@@ -120,6 +120,7 @@ void Director::reset() {
         old->cleanup();
         old->release();
     }
+    _eventDispatcher->reset();
     setOpenGLView(nullptr);
     AutoreleasePool::getInstance()->clear();
     _animating = true;
