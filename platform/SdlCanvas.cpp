@@ -49,7 +49,43 @@ void corners(const SdlCanvas::Image& img, Vec2& tl, Vec2& tr, Vec2& bl) {
 
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : _renderer(renderer), _text(renderer) {}
+std::vector<Vec2> SdlCanvas::clipToRect(const std::vector<Vec2>& polygon, const Rect& r) {
+    std::vector<Vec2> out = polygon;
+    // One half-plane at a time: x >= minX, x <= maxX, y >= minY, y <= maxY.
+    for (int edge = 0; edge < 4 && !out.empty(); ++edge) {
+        auto inside = [&](const Vec2& p) {
+            switch (edge) {
+            case 0: return p.x >= r.getMinX();
+            case 1: return p.x <= r.getMaxX();
+            case 2: return p.y >= r.getMinY();
+            default: return p.y <= r.getMaxY();
+            }
+        };
+        auto cross = [&](const Vec2& a, const Vec2& b) {
+            float t = 0;
+            switch (edge) {
+            case 0: t = (r.getMinX() - a.x) / (b.x - a.x); break;
+            case 1: t = (r.getMaxX() - a.x) / (b.x - a.x); break;
+            case 2: t = (r.getMinY() - a.y) / (b.y - a.y); break;
+            default: t = (r.getMaxY() - a.y) / (b.y - a.y); break;
+            }
+            return a + (b - a) * t;
+        };
+        std::vector<Vec2> in;
+        in.swap(out);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const Vec2& a = in[i];
+            const Vec2& b = in[(i + 1) % in.size()];
+            const bool ia = inside(a), ib = inside(b);
+            if (ia) out.push_back(a);
+            if (ia != ib) out.push_back(cross(a, b));
+        }
+    }
+    if (out.size() < 3) out.clear();
+    return out;
+}
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : _renderer(renderer), _textures(renderer), _text(renderer) {}
 
 float SdlCanvas::verticalScale(const AffineTransform& m) { return std::sqrt(m.c * m.c + m.d * m.d); }
 
@@ -87,20 +123,37 @@ void SdlCanvas::drawImage(const Image& image, const Rect& dst, const AffineTrans
 
 void SdlCanvas::drawImagePolygon(const Image& image, const Rect& dst, const std::vector<Vec2>& polygon,
                                  const AffineTransform& m, const Color4B& tint) {
-    if (!image.texture || dst.size.width <= 0 || dst.size.height <= 0 || polygon.size() < 3) return;
+    if (!image.texture || dst.size.width <= 0 || dst.size.height <= 0 || polygon.size() < 3 || tint.a == 0) return;
     Vec2 tl, tr, bl;
     corners(image, tl, tr, bl);
-    std::vector<Vec2> px, uv;
-    px.reserve(polygon.size());
-    uv.reserve(polygon.size());
-    for (const Vec2& p : polygon) {
+    std::vector<float> xy, uv;
+    std::vector<Color4B> colors;
+    auto put = [&](const Vec2& p) {
         // Position inside dst, from its top-left corner, 0-1 on each axis.
         const float u = (p.x - dst.getMinX()) / dst.size.width;
         const float v = (dst.getMaxY() - p.y) / dst.size.height;
-        px.push_back(m.apply(p));
-        uv.push_back(tl + (tr - tl) * u + (bl - tl) * v);
+        const Vec2 q = m.apply(p);
+        const Vec2 t = tl + (tr - tl) * u + (bl - tl) * v;
+        xy.push_back(q.x);
+        xy.push_back(q.y);
+        uv.push_back(t.x);
+        uv.push_back(t.y);
+        colors.push_back(tint);
+    };
+    // A fan from the first point (a progress sweep is star-shaped around
+    // it), each triangle clipped to dst so nothing outside the picture is
+    // sampled.
+    for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
+        const std::vector<Vec2> piece = clipToRect({polygon[0], polygon[i], polygon[i + 1]}, dst);
+        for (std::size_t k = 1; k + 1 < piece.size(); ++k) {
+            put(piece[0]);
+            put(piece[k]);
+            put(piece[k + 1]);
+        }
     }
-    submit(image.texture, px, uv, tint);
+    for (float f : xy)
+        if (!std::isfinite(f)) return;
+    submitTriangles(image.texture, xy, uv, colors, false);
 }
 
 void SdlCanvas::fillRect(const Rect& r, const AffineTransform& m, const Color4B& color) {
@@ -138,10 +191,14 @@ void SdlCanvas::strokeRect(const Rect& r, const AffineTransform& m, const Color4
 Size SdlCanvas::measureText(const std::string& text, const TextStyle& style, const AffineTransform& m) {
     const float s = verticalScale(m);
     if (text.empty() || !(s > 0) || !(style.fontSize > 0)) return Size::ZERO;
-    const int px = static_cast<int>(std::lround(style.fontSize * s));
+    const long px = std::lround(style.fontSize * s);
     if (px < 1) return Size::ZERO;
-    const Size size = _text.measure(style.fontFile, px, text);
-    return Size(size.width / s, size.height / s);
+    const int wrap = style.wrapWidth > 0 ? static_cast<int>(std::lround(style.wrapWidth * s)) : 0;
+    // Rendering it is measuring it exactly; the draw that follows finds it cached.
+    const SdlTextCache::Entry* e =
+        _text.get(style.fontFile, static_cast<int>(std::min(px, 4096L)), style.color, text, style.align, wrap);
+    if (!e) return Size::ZERO;
+    return Size(e->width / s, e->height / s);
 }
 
 Size SdlCanvas::drawText(const std::string& text, const TextStyle& style, const Rect& box, const AffineTransform& m,
@@ -150,9 +207,9 @@ Size SdlCanvas::drawText(const std::string& text, const TextStyle& style, const 
     if (text.empty() || !(s > 0) || !(style.fontSize > 0) || opacity == 0) return Size::ZERO;
     const long px = std::lround(style.fontSize * s);
     if (px < 1) return Size::ZERO;
+    const int size = static_cast<int>(std::min(px, 4096L));
     const int wrap = style.wrapWidth > 0 ? static_cast<int>(std::lround(style.wrapWidth * s)) : 0;
-    const SdlTextCache::Entry* e =
-        _text.get(style.fontFile, static_cast<int>(std::min(px, 4096L)), style.color, text, style.align, wrap);
+    const SdlTextCache::Entry* e = _text.get(style.fontFile, size, style.color, text, style.align, wrap);
     if (!e) return Size::ZERO;
     const float tw = e->width / s, th = e->height / s;
     float x = box.getMinX();
@@ -161,13 +218,119 @@ Size SdlCanvas::drawText(const std::string& text, const TextStyle& style, const 
     float y = box.getMaxY() - th;
     if (style.valign == VAlign::CENTER) y = box.getMidY() - th / 2;
     if (style.valign == VAlign::BOTTOM) y = box.getMinY();
-    Image img;
-    img.texture = e->texture;
-    img.textureWidth = e->width;
-    img.textureHeight = e->height;
-    img.src = Rect(0, 0, static_cast<float>(e->width), static_cast<float>(e->height));
-    drawImage(img, Rect(x, y, tw, th), m, {255, 255, 255, opacity});
+
+    auto imageOf = [](const SdlTextCache::Entry& t) {
+        Image img;
+        img.texture = t.texture;
+        img.textureWidth = t.width;
+        img.textureHeight = t.height;
+        img.src = Rect(0, 0, static_cast<float>(t.width), static_cast<float>(t.height));
+        return img;
+    };
+    const int outline = static_cast<int>(std::lround(style.outlineWidth * s));
+    if (outline > 0) {
+        // The outlined glyphs are wider by the outline on every side.
+        if (const SdlTextCache::Entry* o =
+                _text.get(style.fontFile, size, style.outlineColor, text, style.align, wrap, outline)) {
+            const float ow = o->width / s, oh = o->height / s, d = outline / s;
+            drawImage(imageOf(*o), Rect(x - d, y + th + d - oh, ow, oh), m, {255, 255, 255, opacity});
+        }
+    }
+    drawImage(imageOf(*e), Rect(x, y, tw, th), m, {255, 255, 255, opacity});
     return Size(tw, th);
+}
+
+void SdlCanvas::submitTriangles(SDL_Texture* texture, const std::vector<float>& xy, const std::vector<float>& uv,
+                                const std::vector<Color4B>& colors, bool additive) {
+    const std::size_t n = colors.size();
+    if (!_renderer || n < 3) return;
+    std::vector<SDL_Vertex> v(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        v[i].position = {xy[2 * i], xy[2 * i + 1]};
+        v[i].color = {colors[i].r, colors[i].g, colors[i].b, colors[i].a};
+        v[i].tex_coord = texture ? SDL_FPoint{uv[2 * i], uv[2 * i + 1]} : SDL_FPoint{0, 0};
+    }
+    if (texture) {
+        // SDL's software renderer blits an axis-aligned triangle whose
+        // texture runs across it (a quarter turn) as if it ran along: a
+        // hair's shift off the axis sends it down the exact path.
+        for (std::size_t i = 0; i + 2 < n; i += 3) {
+            const SDL_Vertex &p0 = v[i], &p1 = v[i + 1], &p2 = v[i + 2];
+            const float dx1 = p1.position.x - p0.position.x, dy1 = p1.position.y - p0.position.y;
+            const float dx2 = p2.position.x - p0.position.x, dy2 = p2.position.y - p0.position.y;
+            const float det = dx1 * dy2 - dx2 * dy1;
+            if (det == 0) continue;
+            const float du1 = p1.tex_coord.x - p0.tex_coord.x, du2 = p2.tex_coord.x - p0.tex_coord.x;
+            const float dv1 = p1.tex_coord.y - p0.tex_coord.y, dv2 = p2.tex_coord.y - p0.tex_coord.y;
+            const float dudx = (du1 * dy2 - du2 * dy1) / det, dvdy = (dx1 * dv2 - dx2 * dv1) / det;
+            const float dudy = (dx1 * du2 - dx2 * du1) / det, dvdx = (dv1 * dy2 - dv2 * dy1) / det;
+            const bool quarterTurn = std::fabs(dudx) < 1e-7f && std::fabs(dvdy) < 1e-7f &&
+                                     (std::fabs(dudy) > 0 || std::fabs(dvdx) > 0);
+            if (quarterTurn) v[i].position.x += 0.002f;
+        }
+    }
+    const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_SetRenderDrawBlendMode(_renderer, mode);
+    SDL_BlendMode before = SDL_BLENDMODE_BLEND;
+    if (texture) {
+        SDL_GetTextureBlendMode(texture, &before);
+        SDL_SetTextureBlendMode(texture, mode);
+    }
+    if (SDL_RenderGeometry(_renderer, texture, v.data(), static_cast<int>(n), nullptr, 0) == 0) _triangles += n / 3;
+    if (texture) SDL_SetTextureBlendMode(texture, before);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlCanvas::drawDots(const Image* image, const std::vector<Dot>& dots, const AffineTransform& m, bool additive) {
+    if (dots.empty()) return;
+    const bool textured = image && image->texture;
+    Vec2 tl, tr, bl;
+    if (textured) corners(*image, tl, tr, bl);
+    const Vec2 br = tr + (bl - tl);
+    // Without a picture a dot is an octagon: round enough at particle sizes.
+    constexpr int kSides = 8;
+    Vec2 ring[kSides];
+    for (int k = 0; k < kSides; ++k) {
+        const float a = 6.2831853f * (k + 0.5f) / kSides;
+        ring[k] = {0.5f * std::cos(a), 0.5f * std::sin(a)};
+    }
+    std::vector<float> xy, uv;
+    std::vector<Color4B> colors;
+    const std::size_t per = textured ? 6 : kSides * 3;
+    xy.reserve(dots.size() * per * 2);
+    uv.reserve(textured ? dots.size() * per * 2 : 0);
+    colors.reserve(dots.size() * per);
+    auto put = [&](const Vec2& p, const Vec2& t, const Color4B& c) {
+        const Vec2 q = m.apply(p);
+        xy.push_back(q.x);
+        xy.push_back(q.y);
+        if (textured) {
+            uv.push_back(t.x);
+            uv.push_back(t.y);
+        }
+        colors.push_back(c);
+    };
+    for (const Dot& d : dots) {
+        if (!(d.size > 0) || d.color.a == 0 || !std::isfinite(d.centre.x) || !std::isfinite(d.centre.y)) continue;
+        const float h = d.size / 2;
+        if (textured) {
+            const Vec2 pTL{d.centre.x - h, d.centre.y + h}, pTR{d.centre.x + h, d.centre.y + h};
+            const Vec2 pBL{d.centre.x - h, d.centre.y - h}, pBR{d.centre.x + h, d.centre.y - h};
+            put(pTL, tl, d.color);
+            put(pTR, tr, d.color);
+            put(pBL, bl, d.color);
+            put(pTR, tr, d.color);
+            put(pBR, br, d.color);
+            put(pBL, bl, d.color);
+        } else {
+            for (int k = 0; k < kSides; ++k) {
+                put(d.centre, {}, d.color);
+                put(d.centre + ring[k] * d.size, {}, d.color);
+                put(d.centre + ring[(k + 1) % kSides] * d.size, {}, d.color);
+            }
+        }
+    }
+    submitTriangles(textured ? image->texture : nullptr, xy, uv, colors, additive);
 }
 
 void SdlCanvas::drawPlaceholder(const std::string& name, const Rect& box, const AffineTransform& m,

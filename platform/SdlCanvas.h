@@ -6,6 +6,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/SdlTextCache.h"
+#include "platform/SdlTextureCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -40,6 +41,15 @@ public:
         SdlTextCache::Align align = SdlTextCache::Align::LEFT;
         VAlign valign = VAlign::TOP;
         float wrapWidth = 0;  // node units; 0 breaks lines only at '\n'
+        float outlineWidth = 0;  // node units; 0 for none
+        Color3B outlineColor = Color3B::BLACK;
+    };
+
+    // A square of `size` node units centred on `centre`, for particles.
+    struct Dot {
+        Vec2 centre;
+        float size = 0;
+        Color4B color;
     };
 
     explicit SdlCanvas(SDL_Renderer* renderer);
@@ -48,17 +58,23 @@ public:
 
     SDL_Renderer* getSdlRenderer() const { return _renderer; }
     SdlTextCache& getTextCache() { return _text; }
+    SdlTextureCache& getTextureCache() { return _textures; }
 
     // The picture stretched over `dst` (node coordinates).
     void drawImage(const Image& image, const Rect& dst, const AffineTransform& m, const Color4B& tint);
-    // Only the part of the stretched picture inside a convex polygon (node
-    // coordinates, either winding).
+    // Only the part of the stretched picture inside a polygon (node
+    // coordinates) that is star-shaped around its first point: convex ones,
+    // and progress sweeps from their midpoint. Parts outside dst are cut.
     void drawImagePolygon(const Image& image, const Rect& dst, const std::vector<Vec2>& polygon,
                           const AffineTransform& m, const Color4B& tint);
     void fillRect(const Rect& r, const AffineTransform& m, const Color4B& color);
     void fillPolygon(const std::vector<Vec2>& polygon, const AffineTransform& m, const Color4B& color);
     // A frame `widthPixels` wide drawn inside the rectangle's edges.
     void strokeRect(const Rect& r, const AffineTransform& m, const Color4B& color, float widthPixels);
+
+    // Many small pictures (or, without a texture, round dots) in one call;
+    // additive blending adds them onto what is below.
+    void drawDots(const Image* image, const std::vector<Dot>& dots, const AffineTransform& m, bool additive);
 
     // Text placed in `box` by the style's alignment; rasterised at the size it
     // shows on the output. Returns the text's size in node units (zero when
@@ -77,6 +93,8 @@ public:
     std::size_t getTriangleCount() const { return _triangles; }
     void resetStats() { _triangles = 0; }
 
+    // The part of a convex polygon inside a rectangle (empty when none).
+    static std::vector<Vec2> clipToRect(const std::vector<Vec2>& polygon, const Rect& r);
     // Pixels per node unit along the node's y axis.
     static float verticalScale(const AffineTransform& m);
 
@@ -84,7 +102,11 @@ private:
     void submit(SDL_Texture* texture, const std::vector<Vec2>& pixels, const std::vector<Vec2>& uvs,
                 const Color4B& color);
 
+    void submitTriangles(SDL_Texture* texture, const std::vector<float>& xy, const std::vector<float>& uv,
+                         const std::vector<Color4B>& colors, bool additive);
+
     SDL_Renderer* _renderer;
+    SdlTextureCache _textures;
     SdlTextCache _text;
     std::size_t _triangles = 0;
 };

@@ -5,13 +5,15 @@
 #include <SDL.h>
 
 #include "platform/Application.h"
+#include "platform/EventDispatcher.h"
+#include "platform/EventKeyboard.h"
 #include "platform/SdlViewport.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kKeyBack = 6;
+constexpr int kKeyBack = static_cast<int>(EventKeyboard::KeyCode::KEY_BACK);
 
 bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
 
@@ -116,15 +118,34 @@ std::vector<InputCommand> SdlInput::translate(const SDL_Event& e, const GLView* 
 }
 
 void SdlInput::apply(const InputCommand& c, EventDispatcher* dispatcher, Application* app) {
-    (void)dispatcher;
+    using Kind = InputCommand::Kind;
     switch (c.kind) {
-    case InputCommand::Kind::ENTER_BACKGROUND:
+    case Kind::TOUCH_BEGAN:
+        if (dispatcher) dispatcher->touchBegan(c.touchId, c.location);
+        break;
+    case Kind::TOUCH_MOVED:
+        if (dispatcher) dispatcher->touchMoved(c.touchId, c.location);
+        break;
+    case Kind::TOUCH_ENDED:
+        if (dispatcher) dispatcher->touchEnded(c.touchId, c.location);
+        break;
+    case Kind::TOUCH_CANCELLED:
+        if (dispatcher) dispatcher->touchCancelled(c.touchId, c.location);
+        break;
+    case Kind::KEY_PRESSED:
+        if (dispatcher) dispatcher->keyPressed(static_cast<EventKeyboard::KeyCode>(c.keyCode));
+        break;
+    case Kind::KEY_RELEASED:
+        if (dispatcher) dispatcher->keyReleased(static_cast<EventKeyboard::KeyCode>(c.keyCode));
+        break;
+    case Kind::ENTER_BACKGROUND:
         if (app) app->applicationDidEnterBackground();
         break;
-    case InputCommand::Kind::ENTER_FOREGROUND:
+    case Kind::ENTER_FOREGROUND:
         if (app) app->applicationWillEnterForeground();
         break;
-    default: break;
+    case Kind::RESIZE:
+    case Kind::QUIT: break;
     }
 }
 

@@ -5,13 +5,58 @@
 
 #include <SDL.h>
 
+#include "platform/ArmatureDisplay.h"
+#include "platform/AssetReader.h"
 #include "platform/Director.h"
 #include "platform/GLView.h"
+#include "platform/Label.h"
 #include "platform/Node.h"
+#include "platform/ParticleSystemQuad.h"
+#include "platform/ProgressTimer.h"
 #include "platform/Scene.h"
 #include "platform/SdlViewport.h"
+#include "platform/Sprite.h"
+#include "platform/Texture2D.h"
 
 namespace engine {
+
+namespace {
+
+// Armatures have no art of their own here: a box of this size (design units)
+// stands in for one without a content size.
+constexpr float kArmatureBox = 120;
+
+unsigned char mul(unsigned char a, unsigned char b) { return static_cast<unsigned char>((a * b + 127) / 255); }
+
+Color4B tintOf(const Node* n) {
+    const Color3B& c = n->getColor();
+    return {c.r, c.g, c.b, n->getDisplayedOpacity()};
+}
+
+SdlTextCache::Align alignOf(TextHAlignment h) {
+    switch (h) {
+    case TextHAlignment::CENTER: return SdlTextCache::Align::CENTER;
+    case TextHAlignment::RIGHT: return SdlTextCache::Align::RIGHT;
+    default: return SdlTextCache::Align::LEFT;
+    }
+}
+
+SdlCanvas::VAlign valignOf(TextVAlignment v) {
+    switch (v) {
+    case TextVAlignment::CENTER: return SdlCanvas::VAlign::CENTER;
+    case TextVAlignment::BOTTOM: return SdlCanvas::VAlign::BOTTOM;
+    default: return SdlCanvas::VAlign::TOP;
+    }
+}
+
+// The file a label's font names: a font file through the asset root, or
+// the installed face of that name; empty for the fallback fonts.
+std::string fontFileOf(const FontDescription& font) {
+    if (!font.file.empty()) return AssetReader::fullPath(font.file);
+    return SdlTextCache::systemFontFile(font.face);
+}
+
+}  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer), _canvas(std::make_unique<SdlCanvas>(renderer)) {}
 
@@ -90,9 +135,161 @@ void SdlRenderer::renderFrame(Node* root) {
 }
 
 bool SdlRenderer::drawNode(Node* node, const AffineTransform& m) {
-    (void)node;
-    (void)m;
+    if (auto* timer = dynamic_cast<ProgressTimer*>(node)) return drawProgress(timer, m);
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) return drawSprite(sprite, m);
+    if (auto* label = dynamic_cast<Label*>(node)) return drawLabel(label, m);
+    if (auto* particles = dynamic_cast<ParticleSystemQuad*>(node)) return drawParticles(particles, m);
+    if (auto* armature = dynamic_cast<skeletal::ArmatureDisplay*>(node)) return drawArmature(armature, m);
     return false;
+}
+
+bool SdlRenderer::spriteImage(Sprite* sprite, SdlCanvas::Image& image, Rect& dst) {
+    Texture2D* texture = sprite->getTexture();
+    if (!texture) return false;
+    image.texture = _canvas->getTextureCache().get(texture);
+    if (!image.texture) return false;
+    image.textureWidth = texture->getPixelsWide();
+    image.textureHeight = texture->getPixelsHigh();
+    image.src = sprite->getTextureRect();
+    image.rotated = sprite->isTextureRectRotated();
+    image.flipX = sprite->isFlippedX();
+    image.flipY = sprite->isFlippedY();
+    const Size& cs = sprite->getContentSize();
+    const Vec2& off = sprite->getOffsetPosition();
+    dst = Rect(off, image.src.size);
+    // A trimmed frame flips inside its untrimmed box.
+    if (image.flipX) dst.origin.x = cs.width - off.x - image.src.size.width;
+    if (image.flipY) dst.origin.y = cs.height - off.y - image.src.size.height;
+    return true;
+}
+
+bool SdlRenderer::drawSprite(Sprite* sprite, const AffineTransform& m) {
+    const Size& cs = sprite->getContentSize();
+    SdlCanvas::Image image;
+    Rect dst;
+    if (spriteImage(sprite, image, dst)) {
+        _canvas->drawImage(image, dst, m, tintOf(sprite));
+        return true;
+    }
+    if (!sprite->isMissing() && !sprite->getTexture()) return false;
+    const std::string name = sprite->isMissing() ? sprite->getMissingName() : sprite->getTexture()->getPath();
+    _canvas->drawPlaceholder(name, Rect(Vec2::ZERO, cs), m, sprite->getDisplayedOpacity());
+    return true;
+}
+
+bool SdlRenderer::drawProgress(ProgressTimer* timer, const AffineTransform& m) {
+    Sprite* sprite = timer->getSprite();
+    if (!sprite) return false;
+    const Color3B& sc = sprite->getColor();
+    const Color3B& tc = timer->getColor();
+    const Color4B tint{mul(sc.r, tc.r), mul(sc.g, tc.g), mul(sc.b, tc.b),
+                       mul(sprite->getOpacity(), timer->getDisplayedOpacity())};
+    SdlCanvas::Image image;
+    Rect dst;
+    if (!spriteImage(sprite, image, dst)) {
+        if (!sprite->isMissing() && !sprite->getTexture()) return false;
+        const std::string name = sprite->isMissing() ? sprite->getMissingName() : sprite->getTexture()->getPath();
+        _canvas->drawPlaceholder(name, Rect(Vec2::ZERO, timer->getContentSize()), m, tint.a);
+        return true;
+    }
+    const std::vector<Vec2> shape = timer->getVisibleShape();
+    if (shape.size() >= 3) _canvas->drawImagePolygon(image, dst, shape, m, tint);
+    return true;
+}
+
+bool SdlRenderer::drawLabel(Label* label, const AffineTransform& m) {
+    const std::string& text = label->getString();
+    if (text.empty()) return false;
+    const FontDescription& font = label->getFont();
+    const Color4B& tc = label->getTextColor();
+    const Color3B& nc = label->getColor();
+    SdlCanvas::TextStyle style;
+    style.fontFile = fontFileOf(font);
+    style.fontSize = font.size;
+    style.color = {mul(tc.r, nc.r), mul(tc.g, nc.g), mul(tc.b, nc.b)};
+    style.align = alignOf(label->getHorizontalAlignment());
+    style.valign = valignOf(label->getVerticalAlignment());
+    style.wrapWidth = label->getDimensions().width;
+    if (font.outline && font.outlineWidth > 0) {
+        style.outlineWidth = font.outlineWidth;
+        style.outlineColor = font.outlineColor;
+    }
+    const unsigned char opacity = mul(tc.a, label->getDisplayedOpacity());
+
+    // The content size is the label's own estimate: an axis without a set
+    // dimension takes the real text size, placed so that the anchor stays
+    // where the estimate put it.
+    const Size real = _canvas->measureText(text, style, m);
+    if (real.width <= 0 || real.height <= 0) return false;
+    const Size& cs = label->getContentSize();
+    const Size& dims = label->getDimensions();
+    const Vec2& anchor = label->getAnchorPoint();
+    Rect box(Vec2::ZERO, cs);
+    if (!(dims.width > 0)) {
+        box.origin.x = anchor.x * cs.width - anchor.x * real.width;
+        box.size.width = real.width;
+    }
+    if (!(dims.height > 0)) {
+        box.origin.y = anchor.y * cs.height - anchor.y * real.height;
+        box.size.height = real.height;
+    }
+    box.origin += label->getImageOffset();
+    _canvas->drawText(text, style, box, m, opacity);
+    return true;
+}
+
+bool SdlRenderer::drawParticles(ParticleSystemQuad* particles, const AffineTransform& m) {
+    const unsigned char opacity = particles->getDisplayedOpacity();
+    if (!particles->getMissingName().empty()) {
+        _canvas->drawPlaceholder(particles->getMissingName(), Rect(), m, opacity);
+        return true;
+    }
+    const auto& list = particles->getParticles();
+    if (list.empty()) return false;
+    const Color3B& nc = particles->getColor();
+    std::vector<SdlCanvas::Dot> dots;
+    dots.reserve(list.size());
+    for (const auto& p : list) {
+        const Color4B c = p.getColor();
+        dots.push_back({p.position, p.size, {mul(c.r, nc.r), mul(c.g, nc.g), mul(c.b, nc.b), mul(c.a, opacity)}});
+    }
+    SdlCanvas::Image image;
+    bool textured = false;
+    if (Texture2D* texture = particles->getTexture()) {
+        image.texture = _canvas->getTextureCache().get(texture);
+        image.textureWidth = texture->getPixelsWide();
+        image.textureHeight = texture->getPixelsHigh();
+        image.src = Rect(0, 0, static_cast<float>(image.textureWidth), static_cast<float>(image.textureHeight));
+        textured = image.texture != nullptr;
+    }
+    _canvas->drawDots(textured ? &image : nullptr, dots, m, particles->isBlendAdditive());
+    return true;
+}
+
+bool SdlRenderer::drawArmature(skeletal::ArmatureDisplay* armature, const AffineTransform& m) {
+    if (armature->isDisposed() || !armature->getArmature()) return false;
+    const unsigned char opacity = armature->getDisplayedOpacity();
+    const Size& cs = armature->getContentSize();
+    Rect box(Vec2::ZERO, cs);
+    if (cs.width <= 0 || cs.height <= 0) box = Rect(-kArmatureBox / 2, -kArmatureBox / 2, kArmatureBox, kArmatureBox);
+    // Teal, so that a stand-in armature is not taken for missing art.
+    _canvas->fillRect(box, m, {0, 160, 160, mul(60, opacity)});
+    _canvas->strokeRect(box, m, {0, 200, 200, opacity}, 2);
+    std::string text = armature->getArmature()->getName();
+    if (skeletal::Animation* anim = armature->getAnimation()) {
+        const std::string& name = anim->getLastAnimationName();
+        if (!name.empty()) text += "\n" + name + (anim->isPlaying() ? "" : " (stopped)");
+    }
+    const float s = SdlCanvas::verticalScale(m);
+    if (s > 0) {
+        SdlCanvas::TextStyle style;
+        style.fontSize = 14 / s;
+        style.align = SdlTextCache::Align::CENTER;
+        style.valign = SdlCanvas::VAlign::CENTER;
+        style.wrapWidth = box.size.width;
+        _canvas->drawText(text, style, box, m, opacity);
+    }
+    return true;
 }
 
 void SdlRenderer::present() {

@@ -13,7 +13,14 @@ struct SDL_Surface;
 
 namespace engine {
 
+class Label;
 class Node;
+class ParticleSystemQuad;
+class ProgressTimer;
+class Sprite;
+namespace skeletal {
+class ArmatureDisplay;
+}
 
 // Draws a scene graph onto an SDL renderer: a window's, or (headless) a
 // software renderer onto a surface of its own, which needs no video driver.
@@ -70,6 +77,14 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     // Draws one node; false when its kind draws nothing.
     bool drawNode(Node* node, const AffineTransform& m);
+    bool drawSprite(Sprite* sprite, const AffineTransform& m);
+    bool drawProgress(ProgressTimer* timer, const AffineTransform& m);
+    bool drawLabel(Label* label, const AffineTransform& m);
+    bool drawParticles(ParticleSystemQuad* particles, const AffineTransform& m);
+    bool drawArmature(skeletal::ArmatureDisplay* armature, const AffineTransform& m);
+    // A sprite's picture as the canvas takes it, with where it lies in the
+    // sprite's content box; false when it has no drawable texture.
+    bool spriteImage(Sprite* sprite, SdlCanvas::Image& image, Rect& dst);
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;  // owned, headless only

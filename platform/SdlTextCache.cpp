@@ -1,6 +1,7 @@
 #include "platform/SdlTextCache.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include <SDL.h>
@@ -66,6 +67,22 @@ std::string fontKey(const std::string& path, int size) { return path + '\n' + st
 const char* const SdlTextCache::kDefaultLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const SdlTextCache::kDefaultCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
+std::string SdlTextCache::systemFontFile(const std::string& face) {
+    static const std::string kDir = "/usr/share/fonts/truetype/dejavu/";
+    if (face.empty() || face.find('/') != std::string::npos || face.find("..") != std::string::npos) return {};
+    std::error_code ec;
+    const std::string exact = kDir + face + ".ttf";
+    if (std::filesystem::is_regular_file(exact, ec)) return exact;
+    std::string lower = face;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (lower.find("bold") != std::string::npos) {
+        const std::string bold = kDir + "DejaVuSans-Bold.ttf";
+        if (std::filesystem::is_regular_file(bold, ec)) return bold;
+    }
+    return {};
+}
+
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer)
     : _renderer(renderer), _latin(kDefaultLatinFont), _cjk(kDefaultCjkFont) {
     _ttf = TTF_Init() == 0;
@@ -96,41 +113,43 @@ void SdlTextCache::setFallbackFonts(const std::string& latin, const std::string&
 
 bool SdlTextCache::hasFonts() { return _ttf && (font(_latin, 16) || font(_cjk, 16)); }
 
-TTF_Font* SdlTextCache::font(const std::string& path, int pixelSize) {
+TTF_Font* SdlTextCache::font(const std::string& path, int pixelSize, int outline) {
     if (!_ttf || path.empty()) return nullptr;
-    const std::string key = fontKey(path, pixelSize);
+    const std::string key = fontKey(path, pixelSize) + ',' + std::to_string(outline);
     auto it = _fonts.find(key);
     if (it != _fonts.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+    if (f && outline > 0) TTF_SetFontOutline(f, outline);
     _fonts.emplace(key, f);
     return f;
 }
 
-TTF_Font* SdlTextCache::fontFor(const std::string& fontFile, int pixelSize, const std::string& text) {
-    if (TTF_Font* f = font(fontFile, pixelSize)) return f;
-    TTF_Font* latin = font(_latin, pixelSize);
-    TTF_Font* cjk = font(_cjk, pixelSize);
-    if (!latin) return cjk;
-    if (!cjk) return latin;
+std::string SdlTextCache::pathFor(const std::string& fontFile, int pixelSize, const std::string& text) {
+    std::string primary = font(fontFile, pixelSize) ? fontFile : _latin;
+    TTF_Font* f = font(primary, pixelSize);
+    if (!f) return font(_cjk, pixelSize) ? _cjk : std::string();
+    if (primary == _cjk || !font(_cjk, pixelSize)) return primary;
     std::size_t i = 0;
     Uint32 cp = 0;
     while (nextCodePoint(text, i, cp)) {
         if (cp == '\n' || cp == '\r' || cp == '\t') continue;
-        if (!TTF_GlyphIsProvided32(latin, cp)) return cjk;
+        if (!TTF_GlyphIsProvided32(f, cp)) return _cjk;
     }
-    return latin;
+    return primary;
 }
 
 const SdlTextCache::Entry* SdlTextCache::get(const std::string& fontFile, int pixelSize, const Color3B& color,
-                                             const std::string& text, Align align, int wrapPixels) {
+                                             const std::string& text, Align align, int wrapPixels, int outlinePixels) {
     if (text.empty() || !_ttf || !_renderer) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     wrapPixels = std::max(wrapPixels, 0);
+    outlinePixels = std::clamp(outlinePixels, 0, 64);
     const std::string shown = text.size() > kMaxTextBytes ? text.substr(0, kMaxTextBytes) : text;
     std::string key = fontFile;
     key += '\n';
     key += std::to_string(pixelSize) + ',' + std::to_string(color.r) + ',' + std::to_string(color.g) + ',' +
-           std::to_string(color.b) + ',' + std::to_string(static_cast<int>(align)) + ',' + std::to_string(wrapPixels);
+           std::to_string(color.b) + ',' + std::to_string(static_cast<int>(align)) + ',' + std::to_string(wrapPixels) +
+           ',' + std::to_string(outlinePixels);
     key += '\n';
     key += shown;
     auto it = _texts.find(key);
@@ -141,7 +160,8 @@ const SdlTextCache::Entry* SdlTextCache::get(const std::string& fontFile, int pi
 
     Entry e;
     e.lastUsed = _frame;
-    if (TTF_Font* f = fontFor(fontFile, pixelSize, shown)) {
+    const std::string path = pathFor(fontFile, pixelSize, shown);
+    if (TTF_Font* f = font(path, pixelSize, outlinePixels)) {
         switch (align) {
         case Align::LEFT: TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_LEFT); break;
         case Align::CENTER: TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER); break;
@@ -170,7 +190,7 @@ const SdlTextCache::Entry* SdlTextCache::get(const std::string& fontFile, int pi
 Size SdlTextCache::measure(const std::string& fontFile, int pixelSize, const std::string& text) {
     if (text.empty() || !_ttf) return Size::ZERO;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    TTF_Font* f = fontFor(fontFile, pixelSize, text);
+    TTF_Font* f = font(pathFor(fontFile, pixelSize, text), pixelSize);
     if (!f) return Size::ZERO;
     int widest = 0;
     int lines = 0;

@@ -33,6 +33,11 @@ public:
     static const char* const kDefaultLatinFont;
     static const char* const kDefaultCjkFont;
 
+    // The installed file for a face name ("DejaVuSans-Bold", "Arial"):
+    // the DejaVu face of that name, else DejaVu Sans Bold for a bold face;
+    // empty (the fallback fonts) for anything else.
+    static std::string systemFontFile(const std::string& face);
+
     explicit SdlTextCache(SDL_Renderer* renderer);
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
@@ -46,8 +51,10 @@ public:
     // The texture of `text` (lines split at '\n', and at `wrapPixels` when it
     // is positive), or nullptr for an empty text or when no font opens.
     // `fontFile` is a file path tried first; empty or unopenable falls back.
+    // With `outlinePixels` > 0 the glyphs' outline of that width is
+    // rendered instead (drawn under the plain text, offset by the width).
     const Entry* get(const std::string& fontFile, int pixelSize, const Color3B& color, const std::string& text,
-                     Align align = Align::LEFT, int wrapPixels = 0);
+                     Align align = Align::LEFT, int wrapPixels = 0, int outlinePixels = 0);
     // Size in pixels the text would take, without rendering; zero when it
     // cannot be measured.
     Size measure(const std::string& fontFile, int pixelSize, const std::string& text);
@@ -60,8 +67,10 @@ public:
     void clear();
 
 private:
-    TTF_Font* font(const std::string& path, int pixelSize);
-    TTF_Font* fontFor(const std::string& fontFile, int pixelSize, const std::string& text);
+    TTF_Font* font(const std::string& path, int pixelSize, int outline = 0);
+    // The font to render `text` with: the asked-for file when it opens, else
+    // the Latin fallback; the CJK fallback when that lacks a character.
+    std::string pathFor(const std::string& fontFile, int pixelSize, const std::string& text);
 
     SDL_Renderer* _renderer;
     bool _ttf = false;
