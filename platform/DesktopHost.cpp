@@ -81,6 +81,21 @@ void DesktopHost::syncFrame() {
             view->setFrameSize(_frameRect.size.width, _frameRect.size.height);
 }
 
+bool DesktopHost::resizeOutput(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (_window) {
+        SDL_SetWindowSize(_window, width, height);
+    } else if (_options.headless) {
+        auto next = SdlRenderer::createHeadless(width, height);
+        if (!next) return false;
+        _renderer = std::move(next);
+    } else {
+        return false;
+    }
+    syncFrame();
+    return true;
+}
+
 void DesktopHost::handle(const InputCommand& c) {
     switch (c.kind) {
     case InputCommand::Kind::QUIT: _quit = true; break;

@@ -52,6 +52,9 @@ public:
 
     // Fits the view's frame to the current drawable (after a resize).
     void syncFrame();
+    // A new output size: the window's (in points) or the headless surface's
+    // (in pixels); the frame is fitted again. False when it cannot be made.
+    bool resizeOutput(int width, int height);
     // From now on the frame keeps this aspect (width / height); 0 follows
     // the window.
     void lockAspect(float aspect) { _aspect = aspect; }

@@ -111,9 +111,39 @@ void SdlCanvas::submit(SDL_Texture* texture, const std::vector<Vec2>& pixels, co
     if (SDL_RenderGeometry(_renderer, texture, v.data(), static_cast<int>(v.size()), idx.data(),
                            static_cast<int>(idx.size())) == 0)
         _triangles += idx.size() / 3;
+    else
+        ++_failed;
 }
 
 void SdlCanvas::drawImage(const Image& image, const Rect& dst, const AffineTransform& m, const Color4B& tint) {
+    if (!image.texture || !_renderer || dst.size.width <= 0 || dst.size.height <= 0 || tint.a == 0) return;
+    // An upright picture (any scale, mirrored or not) is a plain copy: exact
+    // texel for texel, where SDL's software triangles drift by half a texel.
+    const Rect& s = image.src;
+    const bool wholeTexels = s.origin.x == std::floor(s.origin.x) && s.origin.y == std::floor(s.origin.y) &&
+                             s.size.width == std::floor(s.size.width) && s.size.height == std::floor(s.size.height);
+    if (m.b == 0 && m.c == 0 && !image.rotated && wholeTexels) {
+        const Vec2 a = m.apply({dst.getMinX(), dst.getMaxY()});
+        const Vec2 b = m.apply({dst.getMaxX(), dst.getMinY()});
+        const SDL_FRect to{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        if (!std::isfinite(to.x) || !std::isfinite(to.y) || !std::isfinite(to.w) || !std::isfinite(to.h)) return;
+        const SDL_Rect from{static_cast<int>(s.origin.x), static_cast<int>(s.origin.y), static_cast<int>(s.size.width),
+                            static_cast<int>(s.size.height)};
+        int flip = SDL_FLIP_NONE;
+        if ((m.a < 0) != image.flipX) flip |= SDL_FLIP_HORIZONTAL;
+        if ((m.d > 0) != image.flipY) flip |= SDL_FLIP_VERTICAL;
+        SDL_SetTextureColorMod(image.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(image.texture, tint.a);
+        const int rc = SDL_RenderCopyExF(_renderer, image.texture, &from, &to, 0, nullptr,
+                                         static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(image.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(image.texture, 255);
+        if (rc == 0)
+            _triangles += 2;
+        else
+            ++_failed;
+        return;
+    }
     const std::vector<Vec2> quad = {{dst.getMinX(), dst.getMinY()},
                                     {dst.getMaxX(), dst.getMinY()},
                                     {dst.getMaxX(), dst.getMaxY()},
@@ -227,16 +257,22 @@ Size SdlCanvas::drawText(const std::string& text, const TextStyle& style, const 
         img.src = Rect(0, 0, static_cast<float>(t.width), static_cast<float>(t.height));
         return img;
     };
+    // Upright text lands on whole pixels, one texel a pixel: sharp, and no
+    // row lost to sampling between them.
+    const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d < 0;
+    const Vec2 corner = m.apply({x, y + th});
+    const Vec2 snap = upright ? Vec2(std::round(corner.x) - corner.x, std::round(corner.y) - corner.y) : Vec2::ZERO;
+    const AffineTransform placed{m.a, m.b, m.c, m.d, m.tx + snap.x, m.ty + snap.y};
     const int outline = static_cast<int>(std::lround(style.outlineWidth * s));
     if (outline > 0) {
         // The outlined glyphs are wider by the outline on every side.
         if (const SdlTextCache::Entry* o =
                 _text.get(style.fontFile, size, style.outlineColor, text, style.align, wrap, outline)) {
             const float ow = o->width / s, oh = o->height / s, d = outline / s;
-            drawImage(imageOf(*o), Rect(x - d, y + th + d - oh, ow, oh), m, {255, 255, 255, opacity});
+            drawImage(imageOf(*o), Rect(x - d, y + th + d - oh, ow, oh), placed, {255, 255, 255, opacity});
         }
     }
-    drawImage(imageOf(*e), Rect(x, y, tw, th), m, {255, 255, 255, opacity});
+    drawImage(imageOf(*e), Rect(x, y, tw, th), placed, {255, 255, 255, opacity});
     return Size(tw, th);
 }
 
@@ -248,7 +284,10 @@ void SdlCanvas::submitTriangles(SDL_Texture* texture, const std::vector<float>& 
     for (std::size_t i = 0; i < n; ++i) {
         v[i].position = {xy[2 * i], xy[2 * i + 1]};
         v[i].color = {colors[i].r, colors[i].g, colors[i].b, colors[i].a};
-        v[i].tex_coord = texture ? SDL_FPoint{uv[2 * i], uv[2 * i + 1]} : SDL_FPoint{0, 0};
+        // SDL refuses the whole call for a coordinate a rounding error
+        // outside [0, 1].
+        v[i].tex_coord = texture ? SDL_FPoint{std::clamp(uv[2 * i], 0.0f, 1.0f), std::clamp(uv[2 * i + 1], 0.0f, 1.0f)}
+                                 : SDL_FPoint{0, 0};
     }
     if (texture) {
         // SDL's software renderer blits an axis-aligned triangle whose
@@ -276,7 +315,10 @@ void SdlCanvas::submitTriangles(SDL_Texture* texture, const std::vector<float>& 
         SDL_GetTextureBlendMode(texture, &before);
         SDL_SetTextureBlendMode(texture, mode);
     }
-    if (SDL_RenderGeometry(_renderer, texture, v.data(), static_cast<int>(n), nullptr, 0) == 0) _triangles += n / 3;
+    if (SDL_RenderGeometry(_renderer, texture, v.data(), static_cast<int>(n), nullptr, 0) == 0)
+        _triangles += n / 3;
+    else
+        ++_failed;
     if (texture) SDL_SetTextureBlendMode(texture, before);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -340,8 +382,8 @@ void SdlCanvas::drawPlaceholder(const std::string& name, const Rect& box, const 
     if (!(s > 0)) return;
     Rect r = box;
     if (r.size.width <= 0 || r.size.height <= 0) {
-        // About 48 output pixels, centred where the node is anchored.
-        const float side = 48 / s;
+        // About 64 output pixels, centred where the node is anchored.
+        const float side = 64 / s;
         r = Rect(box.origin.x - side / 2, box.origin.y - side / 2, side, side);
     }
     fillRect(r, m, {kMagenta.r, kMagenta.g, kMagenta.b, scaleAlpha(72, opacity)});
@@ -349,7 +391,7 @@ void SdlCanvas::drawPlaceholder(const std::string& name, const Rect& box, const 
     if (name.empty()) return;
     TextStyle style;
     const float boxPixels = r.size.height * s;
-    style.fontSize = std::clamp(boxPixels * 0.22f, 10.0f, 16.0f) / s;
+    style.fontSize = std::clamp(boxPixels * 0.2f, 10.0f, 16.0f) / s;
     style.color = Color3B::WHITE;
     style.align = SdlTextCache::Align::CENTER;
     style.valign = VAlign::CENTER;

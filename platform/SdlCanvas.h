@@ -91,7 +91,9 @@ public:
 
     // Triangles submitted since the last reset (a cheap per-frame figure).
     std::size_t getTriangleCount() const { return _triangles; }
-    void resetStats() { _triangles = 0; }
+    // Calls SDL refused since the last reset (none in a healthy frame).
+    std::size_t getFailedCallCount() const { return _failed; }
+    void resetStats() { _triangles = _failed = 0; }
 
     // The part of a convex polygon inside a rectangle (empty when none).
     static std::vector<Vec2> clipToRect(const std::vector<Vec2>& polygon, const Rect& r);
@@ -109,6 +111,7 @@ private:
     SdlTextureCache _textures;
     SdlTextCache _text;
     std::size_t _triangles = 0;
+    std::size_t _failed = 0;
 };
 
 } // namespace engine

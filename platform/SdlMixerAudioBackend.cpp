@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/AssetReader.h"
+
 namespace engine {
 
 namespace {
@@ -60,7 +62,9 @@ void SdlMixerAudioBackend::shutdown() {
     _open = false;
 }
 
-std::string SdlMixerAudioBackend::resolve(const std::string& path) const { return _resolve ? _resolve(path) : path; }
+std::string SdlMixerAudioBackend::resolve(const std::string& path) const {
+    return _resolve ? _resolve(path) : AssetReader::fullPath(path);
+}
 
 Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& path) {
     auto it = _chunks.find(path);

@@ -286,7 +286,6 @@ bool SdlRenderer::drawArmature(skeletal::ArmatureDisplay* armature, const Affine
         style.fontSize = 14 / s;
         style.align = SdlTextCache::Align::CENTER;
         style.valign = SdlCanvas::VAlign::CENTER;
-        style.wrapWidth = box.size.width;
         _canvas->drawText(text, style, box, m, opacity);
     }
     return true;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +225,74 @@ TEST_F(SdlRendererTest, LabelDrawsInsideItsBox) {
     EXPECT_GT(lit, 30);
     // Nothing far from the label.
     EXPECT_EQ(px.count(0, 0, kSize, 20, [](const Color4B& c) { return !isBlack(c); }), 0);
+}
+
+TEST_F(SdlRendererTest, UprightTextKeepsEveryRowOfItsGlyphs) {
+    SdlTextCache& cache = renderer->getCanvas().getTextCache();
+    if (!cache.hasFonts()) GTEST_SKIP() << "SDL_ttf or the fallback fonts are missing";
+    // Descenders are the first to go when texels and pixels disagree.
+    const std::string text = "gjpqy";
+    const std::string font = SdlTextCache::systemFontFile("DejaVuSans");
+    const SdlTextCache::Entry* e = cache.get(font, 13, Color3B::WHITE, text);
+    ASSERT_TRUE(e);
+    SDL_Surface* glyphs = SDL_CreateRGBSurfaceWithFormat(0, e->width, e->height, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(glyphs);
+    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(glyphs);
+    SDL_SetRenderDrawColor(soft, 0, 0, 0, 255);
+    SDL_RenderClear(soft);
+    SdlTextCache own(soft);
+    const SdlTextCache::Entry* mine = own.get(font, 13, Color3B::WHITE, text);
+    ASSERT_TRUE(mine);
+    SDL_RenderCopy(soft, mine->texture, nullptr, nullptr);
+    // Lit pixels per row, from the first lit row to the last.
+    auto profile = [](int w, int h, const std::function<bool(int, int)>& lit) {
+        std::vector<int> rows;
+        for (int y = 0; y < h; ++y) {
+            int n = 0;
+            for (int x = 0; x < w; ++x) n += lit(x, y);
+            rows.push_back(n);
+        }
+        while (!rows.empty() && rows.back() == 0) rows.pop_back();
+        while (!rows.empty() && rows.front() == 0) rows.erase(rows.begin());
+        return rows;
+    };
+    const std::vector<int> expected = profile(glyphs->w, glyphs->h, [&](int x, int y) {
+        return static_cast<const unsigned char*>(glyphs->pixels)[y * glyphs->pitch + x * 4] > 40;
+    });
+    own.clear();
+    SDL_DestroyRenderer(soft);
+    SDL_FreeSurface(glyphs);
+
+    Label* l = Label::createWithSystemFont(text, "DejaVuSans", 13);
+    l->setPosition(50.3f, 50.6f);  // off the pixel grid on purpose
+    scene->addChild(l);
+    const PixelBuffer px = draw();
+    EXPECT_EQ(profile(kSize, kSize, [&](int x, int y) { return px.at(x, y).r > 40; }), expected);
+}
+
+TEST_F(SdlRendererTest, ABusySceneAtAnOddScaleDrawsWithoutRefusedCalls) {
+    // Scales like 0.4864 put texture coordinates a rounding error past 1,
+    // which SDL refuses for the whole call.
+    view->setFrameSize(kSize, kSize);
+    view->setDesignResolutionSize(205.6f, 205.6f, ResolutionPolicy::SHOW_ALL);
+    ASSERT_TRUE(assets.writePng("tile.png", 57, 57, kRed));
+    for (int i = 0; i < 12; ++i) {
+        Sprite* s = Sprite::create("tile.png");
+        s->setPosition(17.3f * i, 13.7f * i);
+        s->setRotation(i * 33.3f);
+        s->setScale(0.3f + 0.11f * i);
+        scene->addChild(s);
+        Label* l = Label::createWithSystemFont("label " + std::to_string(i), "", 11 + i);
+        l->setPosition(200 - 15.1f * i, 9.9f * i);
+        scene->addChild(l);
+    }
+    ProgressTimer* p = ProgressTimer::create(Sprite::create("tile.png"));
+    p->setPosition(100, 100);
+    p->setPercentage(63.7f);
+    scene->addChild(p);
+    renderer->renderFrame();
+    EXPECT_EQ(renderer->getCanvas().getFailedCallCount(), 0u);
+    EXPECT_GE(renderer->getDrawnNodeCount(), 13u);
 }
 
 TEST_F(SdlRendererTest, CjkTextUsesTheCjkFont) {
