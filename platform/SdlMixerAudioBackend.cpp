@@ -38,6 +38,9 @@ bool SdlMixerAudioBackend::openDevice() {
         return false;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    // The mixer marks a paused channel with the tick count of the pause, so a
+    // pause in SDL's first millisecond would be no pause at all.
+    while (SDL_GetTicks64() == 0) SDL_Delay(1);
     _channelOwner.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)), -1);
     _open = true;
     return true;
