@@ -1,0 +1,95 @@
+#include "platform/Widget.h"
+
+#include "platform/Layout.h"
+
+namespace engine::ui {
+
+Widget::~Widget() = default;
+
+void Widget::setTouchEnabled(bool enabled) {
+    if (enabled == _touchEnabled) return;
+    _touchEnabled = enabled;
+}
+
+void Widget::setSwallowTouches(bool swallow) { _swallowTouches = swallow; }
+
+bool Widget::hitTest(const Vec2& worldPoint) const {
+    const Vec2 p = convertToNodeSpace(worldPoint);
+    return Rect(0, 0, _contentSize.width, _contentSize.height).containsPoint(p);
+}
+
+bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
+    for (const Node* n = getParent(); n; n = n->getParent()) {
+        const auto* layout = dynamic_cast<const Layout*>(n);
+        if (layout && layout->isClippingEnabled() && !layout->hitTest(worldPoint)) return false;
+    }
+    return true;
+}
+
+void Widget::setBright(bool bright) { _bright = bright; }
+
+void Widget::setEnabled(bool enabled) { _enabled = enabled; }
+
+void Widget::ignoreContentAdaptWithSize(bool ignore) {
+    _ignoreSize = ignore;
+    updateSizeFromContent();
+}
+
+void Widget::setContentSize(const Size& size) {
+    _customSize = size;
+    updateSizeFromContent();
+}
+
+bool Widget::lookUpTextureSize(const std::string& name, TextureResType, Size&) {
+    if (name.empty()) return false;
+    return false;
+}
+
+void Widget::updateSizeFromContent() {
+    const Size s = _ignoreSize ? getRendererSize() : _customSize;
+    if (s == _contentSize) return;
+    Node::setContentSize(s);
+    onSizeChanged();
+}
+
+void Widget::onEnter() { Node::onEnter(); }
+
+void Widget::cleanup() { Node::cleanup(); }
+
+bool Widget::handleTouchBegan(const Vec2& worldPoint) {
+    if (!_enabled || !_touchEnabled || !isVisibleInTree()) return false;
+    if (!hitTest(worldPoint) || !isClippingParentContainsPoint(worldPoint)) return false;
+    _touchBeganPosition = _touchMovePosition = worldPoint;
+    setHighlighted(true);
+    emitTouchEvent(TouchEventType::BEGAN);
+    return true;
+}
+
+void Widget::handleTouchMoved(const Vec2& worldPoint, const Vec2&) {
+    _touchMovePosition = worldPoint;
+    setHighlighted(hitTest(worldPoint));
+    emitTouchEvent(TouchEventType::MOVED);
+}
+
+void Widget::handleTouchEnded(const Vec2& worldPoint) {
+    _touchEndPosition = worldPoint;
+    const bool inside = hitTest(worldPoint) && isClippingParentContainsPoint(worldPoint);
+    setHighlighted(false);
+    emitTouchEvent(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
+}
+
+void Widget::handleTouchCancelled(const Vec2& worldPoint) {
+    _touchEndPosition = worldPoint;
+    setHighlighted(false);
+    emitTouchEvent(TouchEventType::CANCELED);
+}
+
+void Widget::emitTouchEvent(TouchEventType type) {
+    if (!_touchCallback) return;
+    // The callback may remove this widget, replace the callback or both.
+    RefGuard keep(this);
+    auto cb = _touchCallback;
+    cb(this, type);
+}
+
+} // namespace engine::ui

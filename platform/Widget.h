@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Node.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class Touch;
+class Event;
+}  // namespace engine
+
+namespace engine::ui {
+
+// Base of the UI widgets. A touch-enabled widget claims a touch that begins
+// on its content rectangle (and inside every clipping layout above it) and
+// swallows it; its one touch callback then gets BEGAN, MOVED while the finger
+// moves, and ENDED when the finger lifts on the widget or CANCELED when it
+// lifts elsewhere (or the system cancels). The widget is kept alive through
+// the callback, so a panel may remove itself from its tap handler. The
+// platform only hit-tests: whether a panel wants the tap is the panel's call.
+class Widget : public Node {
+public:
+    enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
+    enum class TextureResType { LOCAL = 0, PLIST = 1 };
+    using ccWidgetTouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
+
+    ENGINE_CREATE_FUNC(Widget)
+    ~Widget() override;
+
+    virtual void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return _touchEnabled; }
+    // The one touch callback; setting another replaces it.
+    void addTouchEventListener(ccWidgetTouchCallback callback) { _touchCallback = std::move(callback); }
+    void setSwallowTouches(bool swallow);
+    bool isSwallowTouches() const { return _swallowTouches; }
+
+    // The content rectangle, in world space.
+    virtual bool hitTest(const Vec2& worldPoint) const;
+    // True unless a clipping layout above the widget leaves the point out.
+    bool isClippingParentContainsPoint(const Vec2& worldPoint) const;
+
+    // Bright is the look (dimmed when false); it does not stop touches.
+    virtual void setBright(bool bright);
+    bool isBright() const { return _bright; }
+    // A disabled widget takes no touches.
+    virtual void setEnabled(bool enabled);
+    bool isEnabled() const { return _enabled; }
+    // Pressed look while a claimed touch is on the widget.
+    virtual void setHighlighted(bool highlighted) { _highlighted = highlighted; }
+    bool isHighlighted() const { return _highlighted; }
+
+    // Unified sizing: when on, the content size follows what the widget
+    // shows (its texture); when off, setContentSize keeps the given size.
+    virtual void ignoreContentAdaptWithSize(bool ignore);
+    bool isIgnoreContentAdaptWithSize() const { return _ignoreSize; }
+    void setContentSize(const Size& size) override;
+    // The size last given to setContentSize.
+    const Size& getCustomSize() const { return _customSize; }
+
+    const Vec2& getTouchBeganPosition() const { return _touchBeganPosition; }
+    const Vec2& getTouchMovePosition() const { return _touchMovePosition; }
+    const Vec2& getTouchEndPosition() const { return _touchEndPosition; }
+
+    void onEnter() override;
+    void cleanup() override;
+
+protected:
+    Widget() = default;
+
+    // The size of what the widget shows, used under unified sizing.
+    virtual Size getRendererSize() const { return _customSize; }
+    // The size of a picture by name: a file, or a frame of the sprite-frame
+    // cache. False when it is not known.
+    static bool lookUpTextureSize(const std::string& name, TextureResType type, Size& size);
+    // Re-applies the size rule after the shown content changed.
+    void updateSizeFromContent();
+    virtual void onSizeChanged() {}
+
+    // Touch handling in world coordinates; subclasses extend it (a scroll
+    // view scrolls on moves).
+    virtual bool handleTouchBegan(const Vec2& worldPoint);
+    virtual void handleTouchMoved(const Vec2& worldPoint, const Vec2& previous);
+    virtual void handleTouchEnded(const Vec2& worldPoint);
+    virtual void handleTouchCancelled(const Vec2& worldPoint);
+    void emitTouchEvent(TouchEventType type);
+
+    bool _touchEnabled = false;
+    bool _swallowTouches = true;
+    bool _bright = true;
+    bool _enabled = true;
+    bool _highlighted = false;
+    bool _ignoreSize = false;
+    Size _customSize;
+    Vec2 _touchBeganPosition, _touchMovePosition, _touchEndPosition;
+    ccWidgetTouchCallback _touchCallback;
+};
+
+using TextureResType = Widget::TextureResType;
+
+} // namespace engine::ui
