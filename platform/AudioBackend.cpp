@@ -1,0 +1,7 @@
+#include "platform/AudioBackend.h"
+
+namespace engine {
+
+AudioBackend::~AudioBackend() = default;
+
+} // namespace engine
