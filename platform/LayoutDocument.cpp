@@ -8,7 +8,7 @@
 #include <sstream>
 #include <unordered_map>
 
-#include <rapidjson/document.h>
+#include "platform/RapidJson.h"
 
 #include "platform/AssetNames.h"
 #include "platform/LayoutJson.h"
