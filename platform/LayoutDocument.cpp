@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
 
-#include "platform/RapidJson.h"
+#include <rapidjson/document.h>
 
 #include "platform/AssetNames.h"
+#include "platform/FileUtils.h"
+#include "platform/JsonFields.h"
 #include "platform/LayoutJson.h"
 
 namespace engine {
@@ -21,13 +21,10 @@ using Clips = ActionTimeline::Clips;
 using Ease = ActionTimeline::Ease;
 using Property = ActionTimeline::Property;
 
+// An empty file holds no document either, so "empty" may stand for "missing".
 bool readFile(const std::string& localPath, std::string& text) {
-    std::ifstream in(LayoutDocument::assetRoot() + localPath, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
+    text = FileUtils::getInstance()->getStringFromFile(localPath);
+    return !text.empty();
 }
 
 struct Store {
@@ -163,8 +160,7 @@ const std::map<std::string, Clips>& presets() {
     std::string text;
     if (!readSource(LayoutDocument::PRESETS_FILE, text)) return *s.presets;
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return *s.presets;
+    if (!JsonFields::parseObject(text, doc)) return *s.presets;
     const rapidjson::Value* all = LayoutJson::object(doc, "presets");
     if (!all) return *s.presets;
     for (const auto& m : all->GetObject()) {
@@ -221,11 +217,6 @@ std::shared_ptr<const Clips> parseTimeline(const rapidjson::Value& timeline) {
 LayoutDocument::LayoutDocument() : _doc(std::make_unique<rapidjson::Document>()) {}
 LayoutDocument::~LayoutDocument() = default;
 
-const std::string& LayoutDocument::assetRoot() {
-    static const std::string root = std::string(TT_SOURCE_DIR) + "/data/";
-    return root;
-}
-
 Clips LayoutDocument::parseClips(const rapidjson::Value& array) {
     Clips out;
     if (!array.IsArray()) return out;
@@ -255,8 +246,7 @@ Clips LayoutDocument::parseClips(const rapidjson::Value& array) {
 std::shared_ptr<const LayoutDocument> LayoutDocument::parse(std::string_view text) {
     std::shared_ptr<LayoutDocument> d(new (std::nothrow) LayoutDocument());
     if (!d) return nullptr;
-    d->_doc->Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (d->_doc->HasParseError() || !d->_doc->IsObject()) return nullptr;
+    if (!JsonFields::parseObject(std::string(text), *d->_doc)) return nullptr;
     if (const rapidjson::Value* timeline = LayoutJson::object(*d->_doc, "timeline")) {
         d->_hasTimeline = true;
         d->_clips = parseTimeline(*timeline);

@@ -34,11 +34,10 @@ public:
     // nullptr when missing or damaged.
     static std::shared_ptr<const LayoutDocument> load(const std::string& engineName);
 
-    // Where documents come from: files under the asset root by default.
-    // Replacing the source forgets every document read so far.
+    // Where documents come from: FileUtils (the asset search paths) by
+    // default. Replacing the source forgets every document read so far.
     static void setSource(Source source);
     static void clearCache();
-    static const std::string& assetRoot();
 
     // The root node's object, or nullptr when the document has none.
     const rapidjson::Value* root() const;

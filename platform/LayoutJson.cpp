@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/RapidJson.h"
+#include <rapidjson/document.h>
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/RapidJson.h"
+#include <rapidjson/document.h>
 
 #include "platform/ActionTimelineCache.h"
 #include "platform/AssetNames.h"

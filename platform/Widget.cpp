@@ -1,17 +1,49 @@
 #include "platform/Widget.h"
 
+#include "platform/Director.h"
+#include "platform/EventDispatcher.h"
 #include "platform/Layout.h"
+#include "platform/Touch.h"
 
 namespace engine::ui {
 
-Widget::~Widget() = default;
+Widget::Widget() = default;
+
+Widget::~Widget() { unregisterTouchListener(); }
 
 void Widget::setTouchEnabled(bool enabled) {
     if (enabled == _touchEnabled) return;
     _touchEnabled = enabled;
+    if (enabled)
+        registerTouchListener();
+    else
+        unregisterTouchListener();
 }
 
-void Widget::setSwallowTouches(bool swallow) { _swallowTouches = swallow; }
+void Widget::registerTouchListener() {
+    unregisterTouchListener();
+    // The listener goes with the widget (cleanup or destruction), so the raw
+    // `this` below never outlives it.
+    auto* l = EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(_swallowTouches);
+    l->onTouchBegan = [this](Touch* t, Event*) { return handleTouchBegan(t->getLocation()); };
+    l->onTouchMoved = [this](Touch* t, Event*) { handleTouchMoved(t->getLocation(), t->getPreviousLocation()); };
+    l->onTouchEnded = [this](Touch* t, Event*) { handleTouchEnded(t->getLocation()); };
+    l->onTouchCancelled = [this](Touch* t, Event*) { handleTouchCancelled(t->getLocation()); };
+    _touchListener = l;
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
+}
+
+void Widget::unregisterTouchListener() {
+    if (!_touchListener) return;
+    Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener.get());
+    _touchListener.reset();
+}
+
+void Widget::setSwallowTouches(bool swallow) {
+    _swallowTouches = swallow;
+    if (_touchListener) _touchListener->setSwallowTouches(swallow);
+}
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
     const Vec2 p = convertToNodeSpace(worldPoint);
@@ -52,9 +84,10 @@ void Widget::updateSizeFromContent() {
     onSizeChanged();
 }
 
-void Widget::onEnter() { Node::onEnter(); }
-
-void Widget::cleanup() { Node::cleanup(); }
+void Widget::onEnter() {
+    Node::onEnter();
+    if (_touchEnabled && (!_touchListener || !_touchListener->isRegistered())) registerTouchListener();
+}
 
 bool Widget::handleTouchBegan(const Vec2& worldPoint) {
     if (!_enabled || !_touchEnabled || !isVisibleInTree()) return false;

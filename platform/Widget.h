@@ -3,13 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/EventListenerTouchOneByOne.h"
 #include "platform/Node.h"
-
-namespace engine {
-class EventListenerTouchOneByOne;
-class Touch;
-class Event;
-}  // namespace engine
 
 namespace engine::ui {
 
@@ -63,11 +58,12 @@ public:
     const Vec2& getTouchMovePosition() const { return _touchMovePosition; }
     const Vec2& getTouchEndPosition() const { return _touchEndPosition; }
 
+    // A widget taken off with cleanup loses its listener; it comes back
+    // when the widget enters a scene again.
     void onEnter() override;
-    void cleanup() override;
 
 protected:
-    Widget() = default;
+    Widget();
 
     // The size of what the widget shows, used under unified sizing.
     virtual Size getRendererSize() const { return _customSize; }
@@ -85,6 +81,10 @@ protected:
     virtual void handleTouchEnded(const Vec2& worldPoint);
     virtual void handleTouchCancelled(const Vec2& worldPoint);
     void emitTouchEvent(TouchEventType type);
+
+    void registerTouchListener();
+    void unregisterTouchListener();
+    RefPtr<EventListenerTouchOneByOne> _touchListener;
 
     bool _touchEnabled = false;
     bool _swallowTouches = true;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +7,7 @@
 #include "platform/ActionTimeline.h"
 #include "platform/ActionTimelineCache.h"
 #include "platform/Director.h"
+#include "platform/FileUtils.h"
 #include "platform/LayoutLoader.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
@@ -278,11 +277,8 @@ TEST_F(Timeline, EasesShapeTheArrivalAtAKey) {
 
 TEST_F(Timeline, PresetsGivePanelClipsAndOwnClipsAddToThem) {
     // The shipped preset file.
-    std::ifstream in(LayoutDocument::assetRoot() + LayoutDocument::PRESETS_FILE);
-    ASSERT_TRUE(in.good());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    files[LayoutDocument::PRESETS_FILE] = ss.str();
+    files[LayoutDocument::PRESETS_FILE] = FileUtils::getInstance()->getStringFromFile(LayoutDocument::PRESETS_FILE);
+    ASSERT_FALSE(files[LayoutDocument::PRESETS_FILE].empty());
     files["ui/UIPause.json"] = R"({
       "root": {"kind": "Layout", "name": "UIPause", "size": [720, 1280],
                "children": [{"kind": "Layout", "name": "CenterPanel", "size": [500, 400]}]},
