@@ -25,18 +25,20 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 void Button::loadTextureNormal(const std::string& name, TextureResType type) {
     _normal = name;
     _resType = type;
-    _normalSizeKnown = lookUpTextureSize(name, type, _normalSize);
+    _normalRenderer = makeRenderer(name, type);
     updateSizeFromContent();
 }
 
 void Button::loadTexturePressed(const std::string& name, TextureResType type) {
     _pressed = name;
     _resType = type;
+    _pressedRenderer = makeRenderer(name, type);
 }
 
 void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
     _disabled = name;
     _resType = type;
+    _disabledRenderer = makeRenderer(name, type);
 }
 
 const std::string& Button::getShownFile() const {
@@ -45,6 +47,12 @@ const std::string& Button::getShownFile() const {
     return _normal;
 }
 
-Size Button::getRendererSize() const { return _normalSizeKnown ? _normalSize : _customSize; }
+Sprite* Button::getVirtualRenderer() const {
+    if (!_bright && _disabledRenderer) return _disabledRenderer.get();
+    if (_highlighted && _pressedRenderer) return _pressedRenderer.get();
+    return _normalRenderer.get();
+}
+
+Size Button::getRendererSize() const { return sizeOf(_normalRenderer.get()); }
 
 } // namespace engine::ui

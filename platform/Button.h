@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Sprite.h"
 #include "platform/Widget.h"
 
 namespace engine::ui {
@@ -24,8 +25,10 @@ public:
     const std::string& getPressedFile() const { return _pressed; }
     const std::string& getDisabledFile() const { return _disabled; }
     TextureResType getTextureResType() const { return _resType; }
-    // The picture shown now: disabled when not bright, pressed while held.
+    // The picture shown now: disabled when not bright, pressed while held
+    // (the normal one when that state has none).
     const std::string& getShownFile() const;
+    Sprite* getVirtualRenderer() const;
 
     void setTitleText(const std::string& text) { _title = text; }
     const std::string& getTitleText() const { return _title; }
@@ -46,8 +49,7 @@ protected:
 
     std::string _normal, _pressed, _disabled;
     TextureResType _resType = TextureResType::LOCAL;
-    Size _normalSize;
-    bool _normalSizeKnown = false;
+    RefPtr<Sprite> _normalRenderer, _pressedRenderer, _disabledRenderer;
     std::string _title;
     std::string _titleFont;
     float _titleFontSize = 14;

@@ -17,11 +17,11 @@ bool ImageView::init() {
 void ImageView::loadTexture(const std::string& name, TextureResType type) {
     _file = name;
     _fileType = type;
-    _textureSizeKnown = lookUpTextureSize(name, type, _textureSize);
+    _renderer = makeRenderer(name, type);
     updateSizeFromContent();
 }
 
-// A picture the platform cannot measure keeps the size it was given.
-Size ImageView::getRendererSize() const { return _textureSizeKnown ? _textureSize : _customSize; }
+// A picture the platform cannot find keeps the size it was given.
+Size ImageView::getRendererSize() const { return sizeOf(_renderer.get()); }
 
 } // namespace engine::ui

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Sprite.h"
 #include "platform/Widget.h"
 
 namespace engine::ui {
@@ -17,6 +18,9 @@ public:
 
     void loadTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);
     const std::string& getRenderFile() const { return _file; }
+    // What a renderer draws, stretched over the content size; nullptr
+    // before a picture is loaded.
+    Sprite* getVirtualRenderer() const { return _renderer.get(); }
     TextureResType getRenderFileType() const { return _fileType; }
     void setScale9Enabled(bool on) { _scale9 = on; }
     bool isScale9Enabled() const { return _scale9; }
@@ -27,8 +31,7 @@ protected:
 
     std::string _file;
     TextureResType _fileType = TextureResType::LOCAL;
-    Size _textureSize;
-    bool _textureSizeKnown = false;
+    RefPtr<Sprite> _renderer;
     bool _scale9 = false;
 };
 

@@ -16,7 +16,9 @@
 #include "platform/ListView.h"
 #include "platform/LoadingBar.h"
 #include "platform/Node.h"
+#include "platform/ParticleSystemQuad.h"
 #include "platform/ScrollView.h"
+#include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/TextBMFont.h"
 #include "platform/Widget.h"
@@ -72,7 +74,7 @@ public:
 private:
     Node* build(const Value& spec, Node* parent, int depth, bool isRoot, bool notify);
     Node* instantiate(const std::string& file, int depth);
-    Node* make(const std::string& kind);
+    Node* make(const std::string& kind, const Value& spec);
     // overrideOnly: the settings a nested instance may change on the root
     // of the layout it loads (placement and look, not its content).
     void applyCommon(Node* node, const Value& spec, bool overrideOnly);
@@ -85,7 +87,25 @@ private:
     std::vector<std::string> _files;  // the nested layout files being loaded
 };
 
-Node* Builder::make(const std::string& kind) {
+Node* Builder::make(const std::string& kind, const Value& spec) {
+    if (kind == "Sprite") {
+        std::string pic;
+        TextureResType type = TextureResType::LOCAL;
+        Sprite* s = !pictureOf(spec, pic, type)               ? Sprite::create()
+                    : type == TextureResType::PLIST ? Sprite::createWithSpriteFrameName(pic)
+                                                    : Sprite::create(pic);
+        if (s) {
+            if (auto v = J::boolean(spec, "flipX")) s->setFlippedX(*v);
+            if (auto v = J::boolean(spec, "flipY")) s->setFlippedY(*v);
+        }
+        return s;
+    }
+    if (kind == "Particle") {
+        // A particle file that cannot be read leaves an empty node in its place.
+        auto file = J::string(spec, "file");
+        Node* p = file ? ParticleSystemQuad::create(*file) : nullptr;
+        return p ? p : Node::create();
+    }
     if (kind == "Layout") return ui::Layout::create();
     if (kind == "Button") return ui::Button::create();
     if (kind == "ImageView") return ui::ImageView::create();
@@ -259,7 +279,7 @@ Node* Builder::build(const Value& spec, Node* parent, int depth, bool isRoot, bo
         if (auto file = J::string(spec, "file")) node = instantiate(*file, depth);
         if (!node) node = Node::create();
     } else {
-        node = make(kind);
+        node = make(kind, spec);
     }
     if (!node) return nullptr;
     applyCommon(node, spec, prefab);

@@ -16,12 +16,12 @@ LoadingBar* LoadingBar::create(const std::string& name, TextureResType type, flo
 void LoadingBar::loadTexture(const std::string& name, TextureResType type) {
     _file = name;
     _fileType = type;
-    _textureSizeKnown = lookUpTextureSize(name, type, _textureSize);
+    _renderer = makeRenderer(name, type);
     updateSizeFromContent();
 }
 
 void LoadingBar::setPercent(float percent) { _percent = std::isfinite(percent) ? std::clamp(percent, 0.0f, 100.0f) : 0.0f; }
 
-Size LoadingBar::getRendererSize() const { return _textureSizeKnown ? _textureSize : _customSize; }
+Size LoadingBar::getRendererSize() const { return sizeOf(_renderer.get()); }
 
 } // namespace engine::ui

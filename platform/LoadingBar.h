@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Sprite.h"
 #include "platform/Widget.h"
 
 namespace engine::ui {
@@ -17,6 +18,8 @@ public:
 
     void loadTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);
     const std::string& getRenderFile() const { return _file; }
+    // The whole bar picture; a renderer shows the percent of it.
+    Sprite* getVirtualRenderer() const { return _renderer.get(); }
     TextureResType getRenderFileType() const { return _fileType; }
     // Clamped to 0-100.
     void setPercent(float percent);
@@ -30,8 +33,7 @@ protected:
 
     std::string _file;
     TextureResType _fileType = TextureResType::LOCAL;
-    Size _textureSize;
-    bool _textureSizeKnown = false;
+    RefPtr<Sprite> _renderer;
     float _percent = 100;
     Direction _direction = Direction::LEFT;
 };

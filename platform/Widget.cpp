@@ -3,6 +3,7 @@
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Layout.h"
+#include "platform/Sprite.h"
 #include "platform/Touch.h"
 
 namespace engine::ui {
@@ -72,9 +73,15 @@ void Widget::setContentSize(const Size& size) {
     updateSizeFromContent();
 }
 
-bool Widget::lookUpTextureSize(const std::string& name, TextureResType, Size&) {
-    if (name.empty()) return false;
-    return false;
+Sprite* Widget::makeRenderer(const std::string& name, TextureResType type) {
+    if (name.empty()) return nullptr;
+    return type == TextureResType::PLIST ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
+}
+
+Size Widget::sizeOf(const Sprite* renderer) const {
+    if (!renderer) return _customSize;
+    const Size s = renderer->getContentSize();
+    return s.width > 0 && s.height > 0 ? s : _customSize;
 }
 
 void Widget::updateSizeFromContent() {

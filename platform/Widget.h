@@ -6,6 +6,10 @@
 #include "platform/EventListenerTouchOneByOne.h"
 #include "platform/Node.h"
 
+namespace engine {
+class Sprite;
+}
+
 namespace engine::ui {
 
 // Base of the UI widgets. A touch-enabled widget claims a touch that begins
@@ -67,9 +71,11 @@ protected:
 
     // The size of what the widget shows, used under unified sizing.
     virtual Size getRendererSize() const { return _customSize; }
-    // The size of a picture by name: a file, or a frame of the sprite-frame
-    // cache. False when it is not known.
-    static bool lookUpTextureSize(const std::string& name, TextureResType type, Size& size);
+    // A sprite showing a picture by name: a file through the texture cache,
+    // or a frame of the sprite-frame cache; nullptr for an empty name.
+    static Sprite* makeRenderer(const std::string& name, TextureResType type);
+    // The sprite's size, or the custom size when the picture is unknown.
+    Size sizeOf(const Sprite* renderer) const;
     // Re-applies the size rule after the shown content changed.
     void updateSizeFromContent();
     virtual void onSizeChanged() {}

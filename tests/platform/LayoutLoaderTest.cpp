@@ -13,6 +13,9 @@
 #include "platform/ListView.h"
 #include "platform/LoadingBar.h"
 #include "platform/ScrollView.h"
+#include "platform/Sprite.h"
+#include "platform/SpriteFrame.h"
+#include "platform/SpriteFrameCache.h"
 #include "platform/Text.h"
 #include "platform/TextBMFont.h"
 
@@ -51,7 +54,8 @@ TEST_F(Layouts, BuildsEveryKindWithItsProperties) {
        "scrollBar": false},
       {"kind": "ListView", "name": "List", "size": [100, 200], "itemsMargin": 4, "children": [
         {"kind": "Layout", "name": "Row0", "size": [100, 50]}, {"kind": "Layout", "name": "Row1", "size": [100, 50]}]},
-      {"kind": "Sprite", "name": "Star", "frame": "star.png"},
+      {"kind": "Sprite", "name": "Star", "frame": "star.png", "flipX": true},
+      {"kind": "Particle", "name": "Fx", "file": "fx/none.plist"},
       {"kind": "NoSuchKind", "name": "Odd"}
     ]}})";
     Node* root = LayoutLoader::createNode("ui/UIKinds.csb");
@@ -128,9 +132,48 @@ TEST_F(Layouts, BuildsEveryKindWithItsProperties) {
     EXPECT_EQ(list->getInnerContainerSize(), Size(100, 200));
     EXPECT_EQ(list->getItem(1)->getPosition(), Vec2(0, 96));  // 200 - 50 - 4 - 50
 
-    // Kinds this platform cannot draw yet, and unknown ones, still hold their place.
-    ASSERT_NE(root->getChildByName("Star"), nullptr);
+    auto* star = root->getChildByName<Sprite*>("Star");
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->getMissingName(), "star.png");  // no such frame: a placeholder that says so
+    EXPECT_TRUE(star->isFlippedX());
+    // Missing effect files and unknown kinds still hold their place.
+    ASSERT_NE(root->getChildByName("Fx"), nullptr);
     ASSERT_NE(root->getChildByName("Odd"), nullptr);
+}
+
+TEST_F(Layouts, UnifiedSizingFollowsThePictureElseKeepsTheAuthoredSize) {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    frames->addSpriteFrame(SpriteFrame::createWithTexture(nullptr, Rect(0, 0, 64, 32), false, Vec2::ZERO, Size(64, 32)),
+                           "test_icon.png");
+    files["ui/UISizes.json"] = R"({"root": {"children": [
+      {"kind": "ImageView", "name": "Auto", "frame": "test_icon.png"},
+      {"kind": "ImageView", "name": "Sized", "frame": "test_icon.png", "size": [50, 50]},
+      {"kind": "ImageView", "name": "Unified", "frame": "test_icon.png", "size": [50, 50], "unifySize": true},
+      {"kind": "ImageView", "name": "Lost", "frame": "no_such.png", "size": [20, 10], "unifySize": true},
+      {"kind": "Button", "name": "Btn", "normal": "test_icon.png", "resType": "plist"},
+      {"kind": "Sprite", "name": "Spr", "frame": "test_icon.png"}
+    ]}})";
+    Node* root = LayoutLoader::createNode("ui/UISizes.csb");
+    frames->removeSpriteFrameByName("test_icon.png");
+    ASSERT_NE(root, nullptr);
+    const struct {
+        const char* name;
+        Size size;
+    } cases[] = {{"Auto", {64, 32}}, {"Sized", {50, 50}}, {"Unified", {64, 32}},
+                 {"Lost", {20, 10}}, {"Btn", {64, 32}},   {"Spr", {64, 32}}};
+    for (const auto& c : cases) {
+        Node* n = root->getChildByName(c.name);
+        ASSERT_NE(n, nullptr) << c.name;
+        EXPECT_EQ(n->getContentSize(), c.size) << c.name;
+    }
+    // Turning unified sizing off keeps the size set last.
+    auto* img = root->getChildByName<ImageView*>("Unified");
+    img->ignoreContentAdaptWithSize(false);
+    EXPECT_EQ(img->getContentSize(), Size(50, 50));
+    img->setContentSize(Size(10, 20));
+    EXPECT_EQ(img->getContentSize(), Size(10, 20));
+    img->ignoreContentAdaptWithSize(true);
+    EXPECT_EQ(img->getContentSize(), Size(64, 32));
 }
 
 TEST_F(Layouts, PerNodeCallbackSeesEveryNodeOnceParentsFirst) {
