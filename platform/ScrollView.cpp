@@ -166,14 +166,32 @@ bool ScrollView::handleTouchBegan(const Vec2& worldPoint) {
     return true;
 }
 
-void ScrollView::handleTouchMoved(const Vec2& worldPoint, const Vec2& previous) {
-    // The drag in the view's own space moves the inner container with it.
+Vec2 ScrollView::allowedDrag(const Vec2& worldPoint, const Vec2& previous) const {
     Vec2 d = convertToNodeSpace(worldPoint) - convertToNodeSpace(previous);
     if (_direction == Direction::NONE) d = Vec2::ZERO;
     if (_direction == Direction::VERTICAL) d.x = 0;
     if (_direction == Direction::HORIZONTAL) d.y = 0;
-    _inner->setPosition(clampPosition(_inner->getPosition() + d));
+    return d;
+}
+
+void ScrollView::handleTouchMoved(const Vec2& worldPoint, const Vec2& previous) {
+    // The drag moves the inner container with the finger.
+    _inner->setPosition(clampPosition(_inner->getPosition() + allowedDrag(worldPoint, previous)));
     Layout::handleTouchMoved(worldPoint, previous);
+}
+
+void ScrollView::childTouchBegan(const Vec2&) {
+    stopAutoScroll();
+    _childDragging = false;
+}
+
+bool ScrollView::childTouchMoved(const Vec2& worldPoint, const Vec2& previous, const Vec2& start) {
+    if (!_childDragging) {
+        if (allowedDrag(worldPoint, start).length() < CHILD_DRAG_THRESHOLD) return false;
+        _childDragging = true;
+    }
+    _inner->setPosition(clampPosition(_inner->getPosition() + allowedDrag(worldPoint, previous)));
+    return true;
 }
 
 } // namespace engine::ui

@@ -55,6 +55,14 @@ public:
     bool isAutoScrolling() const { return _autoScrolling; }
     void stopAutoScroll();
 
+    // Distance a touch on a child widget travels along the scroll direction
+    // before the view takes it over as a drag.
+    static constexpr float CHILD_DRAG_THRESHOLD = 12.0f;
+    // From a child widget holding a touch: true once the view has taken it
+    // over (it scrolls from then on).
+    void childTouchBegan(const Vec2& worldPoint);
+    bool childTouchMoved(const Vec2& worldPoint, const Vec2& previous, const Vec2& start);
+
     using Layout::addChild;
     void addChild(Node* child, int localZOrder) override;
     void removeChild(Node* child, bool cleanup = true) override;
@@ -69,6 +77,8 @@ protected:
     bool handleTouchBegan(const Vec2& worldPoint) override;
     void handleTouchMoved(const Vec2& worldPoint, const Vec2& previous) override;
     Vec2 clampPosition(const Vec2& p) const;
+    // The part of a drag in the view's own space that its direction allows.
+    Vec2 allowedDrag(const Vec2& worldPoint, const Vec2& previous) const;
     Vec2 percentPosition(float percentX, float percentY) const;
     void startAutoScroll(const Vec2& target, float seconds, bool attenuated);
     void autoScrollStep(float dt);
@@ -83,6 +93,7 @@ protected:
     bool _bounce = false;
     bool _inertia = true;
     bool _autoScrolling = false;
+    bool _childDragging = false;
     bool _attenuated = false;
     Vec2 _scrollFrom, _scrollTo;
     float _scrollSeconds = 0;

@@ -3,6 +3,7 @@
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Layout.h"
+#include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "platform/Touch.h"
 
@@ -96,23 +97,48 @@ void Widget::onEnter() {
     if (_touchEnabled && (!_touchListener || !_touchListener->isRegistered())) registerTouchListener();
 }
 
+ScrollView* Widget::scrollParent() const {
+    for (Node* n = getParent(); n; n = n->getParent()) {
+        auto* sv = dynamic_cast<ScrollView*>(n);
+        if (sv && sv->isTouchEnabled() && sv->isEnabled()) return sv;
+    }
+    return nullptr;
+}
+
 bool Widget::handleTouchBegan(const Vec2& worldPoint) {
     if (!_enabled || !_touchEnabled || !isVisibleInTree()) return false;
     if (!hitTest(worldPoint) || !isClippingParentContainsPoint(worldPoint)) return false;
     _touchBeganPosition = _touchMovePosition = worldPoint;
+    _touchTaken = false;
+    _touchScrollParent = scrollParent();
+    if (_touchScrollParent) _touchScrollParent->childTouchBegan(worldPoint);
     setHighlighted(true);
     emitTouchEvent(TouchEventType::BEGAN);
     return true;
 }
 
-void Widget::handleTouchMoved(const Vec2& worldPoint, const Vec2&) {
+void Widget::handleTouchMoved(const Vec2& worldPoint, const Vec2& previous) {
     _touchMovePosition = worldPoint;
+    if (RefPtr<ScrollView> sv = _touchScrollParent) {
+        const bool wasTaken = _touchTaken;
+        _touchTaken = sv->childTouchMoved(worldPoint, previous, _touchBeganPosition);
+        if (wasTaken) return;
+        if (_touchTaken) {
+            setHighlighted(false);
+            emitTouchEvent(TouchEventType::CANCELED);
+            return;
+        }
+    }
     setHighlighted(hitTest(worldPoint));
     emitTouchEvent(TouchEventType::MOVED);
 }
 
 void Widget::handleTouchEnded(const Vec2& worldPoint) {
     _touchEndPosition = worldPoint;
+    const bool taken = _touchTaken;
+    _touchTaken = false;
+    _touchScrollParent.reset();
+    if (taken) return;
     const bool inside = hitTest(worldPoint) && isClippingParentContainsPoint(worldPoint);
     setHighlighted(false);
     emitTouchEvent(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
@@ -120,6 +146,10 @@ void Widget::handleTouchEnded(const Vec2& worldPoint) {
 
 void Widget::handleTouchCancelled(const Vec2& worldPoint) {
     _touchEndPosition = worldPoint;
+    const bool taken = _touchTaken;
+    _touchTaken = false;
+    _touchScrollParent.reset();
+    if (taken) return;
     setHighlighted(false);
     emitTouchEvent(TouchEventType::CANCELED);
 }

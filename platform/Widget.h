@@ -9,6 +9,9 @@
 namespace engine {
 class Sprite;
 }
+namespace engine::ui {
+class ScrollView;
+}
 
 namespace engine::ui {
 
@@ -19,6 +22,10 @@ namespace engine::ui {
 // lifts elsewhere (or the system cancels). The widget is kept alive through
 // the callback, so a panel may remove itself from its tap handler. The
 // platform only hit-tests: whether a panel wants the tap is the panel's call.
+//
+// Inside a scroll view, a claimed touch that travels far enough along the
+// view's direction becomes a drag of the view: the widget gets CANCELED and
+// nothing more from that touch.
 class Widget : public Node {
 public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
@@ -88,9 +95,15 @@ protected:
     virtual void handleTouchCancelled(const Vec2& worldPoint);
     void emitTouchEvent(TouchEventType type);
 
+    ScrollView* scrollParent() const;
+
     void registerTouchListener();
     void unregisterTouchListener();
     RefPtr<EventListenerTouchOneByOne> _touchListener;
+    // The scroll view above the widget while it holds a touch, and whether
+    // that view has taken the touch over.
+    RefPtr<ScrollView> _touchScrollParent;
+    bool _touchTaken = false;
 
     bool _touchEnabled = false;
     bool _swallowTouches = true;

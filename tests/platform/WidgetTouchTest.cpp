@@ -254,4 +254,30 @@ TEST_F(WidgetTouch, DraggingAScrollViewScrollsItInItsDirection) {
     input()->touchEnded(1, {100, 50});
 }
 
+TEST_F(WidgetTouch, DragStartedOnAListItemScrollsTheListAndCancelsTheItem) {
+    ListView* list = ListView::create();
+    list->setContentSize(Size(200, 200));
+    scene->addChild(list);
+    for (int i = 0; i < 5; ++i) {
+        Button* b = Button::create();
+        b->setContentSize(Size(200, 100));
+        const std::string n = "Item" + std::to_string(i);
+        b->addTouchEventListener([this, n](Ref*, Type t) { log.push_back(n + ":" + name(t)); });
+        list->pushBackCustomItem(b);
+    }
+    ASSERT_EQ(list->getInnerContainerPosition(), Vec2(0, -300));  // Item0 drawn at 100-200
+
+    input()->touchBegan(1, {100, 150});
+    input()->touchMoved(1, {100, 155});  // a jitter stays the item's
+    input()->touchMoved(1, {100, 190});
+    input()->touchMoved(1, {100, 210});
+    input()->touchEnded(1, {100, 210});
+    EXPECT_EQ(log, (std::vector<std::string>{"Item0:began", "Item0:moved", "Item0:canceled"}));
+    EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, -245));
+    log.clear();
+
+    tap(100, 150);  // now Item0 is drawn at 155-255 and Item1 at 55-155
+    EXPECT_EQ(log, (std::vector<std::string>{"Item1:began", "Item1:ended"}));
+}
+
 }  // namespace
