@@ -1,5 +1,7 @@
 #include "platform/Widget.h"
 
+#include <cmath>
+
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Layout.h"
@@ -48,7 +50,11 @@ void Widget::setSwallowTouches(bool swallow) {
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
-    const Vec2 p = convertToNodeSpace(worldPoint);
+    // A widget scaled to nothing (buttons waiting to pop in) covers no point;
+    // the inverse of its transform would map every point onto its origin.
+    const AffineTransform t = getNodeToWorldTransform();
+    if (std::fabs(t.a * t.d - t.b * t.c) < 1e-12f) return false;
+    const Vec2 p = t.inverse().apply(worldPoint);
     return Rect(0, 0, _contentSize.width, _contentSize.height).containsPoint(p);
 }
 

@@ -162,8 +162,11 @@ TEST_F(WidgetTouch, OnlyEnabledTouchEnabledVisibleWidgetsTakeTouches) {
     top->setVisible(false);
     tap(10, 10);
     top->setVisible(true);
+    top->setScale(0);  // waiting to pop in: covers nothing
+    tap(10, 10);
+    top->setScale(1);
     EXPECT_EQ(log, (std::vector<std::string>{"Under:began", "Under:ended", "Under:began", "Under:ended", "Under:began",
-                                             "Under:ended"}));
+                                             "Under:ended", "Under:began", "Under:ended"}));
     log.clear();
 
     // Bright is a look: a dimmed widget still takes the tap.
