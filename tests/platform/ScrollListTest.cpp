@@ -199,4 +199,30 @@ TEST_F(ScrollList, HorizontalPercentRunsLeftToRight) {
     EXPECT_FLOAT_EQ(v->getScrolledPercentHorizontal(), 25);
 }
 
+TEST_F(ScrollList, LayoutTypesLineUpChildren) {
+    Layout* col = box(300, 200);
+    col->setLayoutType(Layout::Type::VERTICAL);
+    Layout* a = box(100, 50);
+    Layout* b = box(80, 30);
+    b->setAnchorPoint(Vec2(0.5f, 0.5f));
+    col->addChild(a);
+    col->addChild(b);
+    EXPECT_EQ(a->getPosition(), Vec2(0, 150));
+    EXPECT_EQ(b->getPosition(), Vec2(40, 135));
+    col->setContentSize(Size(300, 300));  // stays on the top edge
+    EXPECT_EQ(a->getPosition(), Vec2(0, 250));
+
+    col->setLayoutType(Layout::Type::HORIZONTAL);
+    EXPECT_EQ(a->getPosition(), Vec2(0, 250));
+    EXPECT_EQ(b->getPosition(), Vec2(140, 285));
+    col->removeChild(a);
+    EXPECT_EQ(b->getPosition(), Vec2(40, 285));
+
+    // Absolute leaves children where they are put.
+    col->setLayoutType(Layout::Type::ABSOLUTE);
+    b->setPosition(7, 8);
+    col->addChild(box(10, 10));
+    EXPECT_EQ(b->getPosition(), Vec2(7, 8));
+}
+
 }  // namespace
