@@ -200,6 +200,14 @@ void SdlCanvas::fillPolygon(const std::vector<Vec2>& polygon, const AffineTransf
     submit(nullptr, px, {}, color);
 }
 
+void SdlCanvas::fillGradient(const Rect& r, const AffineTransform& m, const Color4B& top, const Color4B& bottom) {
+    if (r.size.width <= 0 || r.size.height <= 0 || (top.a == 0 && bottom.a == 0)) return;
+    const Vec2 bl = m.apply({r.getMinX(), r.getMinY()}), br = m.apply({r.getMaxX(), r.getMinY()});
+    const Vec2 tr = m.apply({r.getMaxX(), r.getMaxY()}), tl = m.apply({r.getMinX(), r.getMaxY()});
+    submitTriangles(nullptr, {bl.x, bl.y, br.x, br.y, tr.x, tr.y, bl.x, bl.y, tr.x, tr.y, tl.x, tl.y}, {},
+                    {bottom, bottom, top, bottom, top, top}, false);
+}
+
 void SdlCanvas::strokeRect(const Rect& r, const AffineTransform& m, const Color4B& color, float widthPixels) {
     if (r.size.width <= 0 || r.size.height <= 0 || !(widthPixels > 0)) return;
     const Vec2 c[4] = {m.apply({r.getMinX(), r.getMinY()}), m.apply({r.getMaxX(), r.getMinY()}),

@@ -69,6 +69,8 @@ public:
                           const AffineTransform& m, const Color4B& tint);
     void fillRect(const Rect& r, const AffineTransform& m, const Color4B& color);
     void fillPolygon(const std::vector<Vec2>& polygon, const AffineTransform& m, const Color4B& color);
+    // From `top` at the rectangle's upper edge to `bottom` at its lower one.
+    void fillGradient(const Rect& r, const AffineTransform& m, const Color4B& top, const Color4B& bottom);
     // A frame `widthPixels` wide drawn inside the rectangle's edges.
     void strokeRect(const Rect& r, const AffineTransform& m, const Color4B& color, float widthPixels);
 

@@ -9,7 +9,16 @@
 #include "platform/AssetReader.h"
 #include "platform/Director.h"
 #include "platform/GLView.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
+#include "platform/Layout.h"
+#include "platform/LoadingBar.h"
+#include "platform/SpriteFrameCache.h"
+#include "platform/Text.h"
+#include "platform/TextBMFont.h"
+#include "platform/TextureCache.h"
+#include "platform/Widget.h"
 #include "platform/Node.h"
 #include "platform/ParticleSystemQuad.h"
 #include "platform/ProgressTimer.h"
@@ -25,12 +34,47 @@ namespace {
 // Armatures have no art of their own here: a box of this size (design units)
 // stands in for one without a content size.
 constexpr float kArmatureBox = 120;
+// Frames before a missing background picture is looked for again.
+constexpr unsigned long long kMissingRetryFrames = 120;
 
 unsigned char mul(unsigned char a, unsigned char b) { return static_cast<unsigned char>((a * b + 127) / 255); }
 
 Color4B tintOf(const Node* n) {
     const Color3B& c = n->getColor();
     return {c.r, c.g, c.b, n->getDisplayedOpacity()};
+}
+
+// A widget that is not bright shows dimmed.
+Color4B widgetTint(const ui::Widget* w) {
+    Color4B t = tintOf(w);
+    if (!w->isBright()) {
+        t.r = mul(t.r, 140);
+        t.g = mul(t.g, 140);
+        t.b = mul(t.b, 140);
+    }
+    return t;
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
+    const float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
+    if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0, 0);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// The axis-aligned pixel hull of a node's content box.
+Rect pixelHull(const Node* n, const AffineTransform& toPixels) {
+    const AffineTransform t = toPixels * n->getNodeToWorldTransform();
+    const Size& cs = n->getContentSize();
+    const Vec2 c[4] = {t.apply({0, 0}), t.apply({cs.width, 0}), t.apply({0, cs.height}), t.apply({cs.width, cs.height})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 SdlTextCache::Align alignOf(TextHAlignment h) {
@@ -127,14 +171,45 @@ void SdlRenderer::renderFrame(Node* root) {
     SDL_RenderSetClipRect(_renderer, &clip);
 
     const AffineTransform toPixels = SdlViewport::designToPixel(view, frame);
-    for (const DrawItem& item : drawOrder(root))
+    const Rect contentPixels(static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                             static_cast<float>(clip.h));
+    _clips.clear();
+    ++_frameNumber;
+    SDL_Rect current = clip;
+    for (const DrawItem& item : drawOrder(root)) {
+        const Rect r = clipOfChildren(item.node->getParent(), toPixels, contentPixels);
+        const int cx0 = static_cast<int>(std::floor(r.getMinX())), cy0 = static_cast<int>(std::floor(r.getMinY()));
+        const SDL_Rect want{cx0, cy0, static_cast<int>(std::ceil(r.getMaxX())) - cx0,
+                            static_cast<int>(std::ceil(r.getMaxY())) - cy0};
+        if (want.w <= 0 || want.h <= 0) continue;
+        if (want.x != current.x || want.y != current.y || want.w != current.w || want.h != current.h) {
+            SDL_RenderSetClipRect(_renderer, &want);
+            current = want;
+        }
         if (drawNode(item.node, toPixels * item.world)) ++_drawn;
+    }
+    _clips.clear();
 
     SDL_RenderSetClipRect(_renderer, nullptr);
     _canvas->getTextCache().endFrame();
 }
 
+Rect SdlRenderer::clipOfChildren(const Node* node, const AffineTransform& toPixels, const Rect& content) {
+    if (!node) return content;
+    Clip& memo = _clips[node];
+    if (memo.computed) return memo.rect;
+    Rect r = clipOfChildren(node->getParent(), toPixels, content);
+    if (auto* layout = dynamic_cast<const ui::Layout*>(node); layout && layout->isClippingEnabled())
+        r = intersect(r, pixelHull(layout, toPixels));
+    // The map may have grown meanwhile: look the entry up again.
+    Clip& entry = _clips[node];
+    entry.computed = true;
+    entry.rect = r;
+    return r;
+}
+
 bool SdlRenderer::drawNode(Node* node, const AffineTransform& m) {
+    if (auto* widget = dynamic_cast<ui::Widget*>(node)) return drawWidget(widget, m);
     if (auto* timer = dynamic_cast<ProgressTimer*>(node)) return drawProgress(timer, m);
     if (auto* sprite = dynamic_cast<Sprite*>(node)) return drawSprite(sprite, m);
     if (auto* label = dynamic_cast<Label*>(node)) return drawLabel(label, m);
@@ -198,15 +273,20 @@ bool SdlRenderer::drawProgress(ProgressTimer* timer, const AffineTransform& m) {
 }
 
 bool SdlRenderer::drawLabel(Label* label, const AffineTransform& m) {
+    return drawLabelText(label, label, Rect(Vec2::ZERO, label->getContentSize()), true, m);
+}
+
+bool SdlRenderer::drawLabelText(Label* label, Node* owner, const Rect& area, bool anchored, const AffineTransform& m) {
     const std::string& text = label->getString();
     if (text.empty()) return false;
     const FontDescription& font = label->getFont();
     const Color4B& tc = label->getTextColor();
-    const Color3B& nc = label->getColor();
+    const Color3B& lc = label->getColor();
+    const Color3B& oc = owner->getColor();
     SdlCanvas::TextStyle style;
     style.fontFile = fontFileOf(font);
     style.fontSize = font.size;
-    style.color = {mul(tc.r, nc.r), mul(tc.g, nc.g), mul(tc.b, nc.b)};
+    style.color = {mul(mul(tc.r, lc.r), oc.r), mul(mul(tc.g, lc.g), oc.g), mul(mul(tc.b, lc.b), oc.b)};
     style.align = alignOf(label->getHorizontalAlignment());
     style.valign = valignOf(label->getVerticalAlignment());
     style.wrapWidth = label->getDimensions().width;
@@ -214,28 +294,164 @@ bool SdlRenderer::drawLabel(Label* label, const AffineTransform& m) {
         style.outlineWidth = font.outlineWidth;
         style.outlineColor = font.outlineColor;
     }
-    const unsigned char opacity = mul(tc.a, label->getDisplayedOpacity());
+    unsigned char opacity = mul(tc.a, owner->getDisplayedOpacity());
+    if (owner != label) opacity = mul(opacity, label->getOpacity());
 
-    // The content size is the label's own estimate: an axis without a set
-    // dimension takes the real text size, placed so that the anchor stays
-    // where the estimate put it.
-    const Size real = _canvas->measureText(text, style, m);
-    if (real.width <= 0 || real.height <= 0) return false;
-    const Size& cs = label->getContentSize();
-    const Size& dims = label->getDimensions();
-    const Vec2& anchor = label->getAnchorPoint();
-    Rect box(Vec2::ZERO, cs);
-    if (!(dims.width > 0)) {
-        box.origin.x = anchor.x * cs.width - anchor.x * real.width;
-        box.size.width = real.width;
-    }
-    if (!(dims.height > 0)) {
-        box.origin.y = anchor.y * cs.height - anchor.y * real.height;
-        box.size.height = real.height;
+    Rect box = area;
+    if (anchored) {
+        // The content size is the label's own estimate: an axis without a
+        // set dimension takes the real text size, placed so that the anchor
+        // stays where the estimate put it.
+        const Size real = _canvas->measureText(text, style, m);
+        if (real.width <= 0 || real.height <= 0) return false;
+        const Size& dims = label->getDimensions();
+        const Vec2& anchor = owner->getAnchorPoint();
+        if (!(dims.width > 0)) {
+            box.origin.x = area.origin.x + anchor.x * area.size.width - anchor.x * real.width;
+            box.size.width = real.width;
+        }
+        if (!(dims.height > 0)) {
+            box.origin.y = area.origin.y + anchor.y * area.size.height - anchor.y * real.height;
+            box.size.height = real.height;
+        }
     }
     box.origin += label->getImageOffset();
-    _canvas->drawText(text, style, box, m, opacity);
+    return _canvas->drawText(text, style, box, m, opacity).width > 0;
+}
+
+bool SdlRenderer::drawPicture(Sprite* sprite, const Rect& box, const AffineTransform& m, const Color4B& tint,
+                              const Rect* part) {
+    if (!sprite) return false;
+    SdlCanvas::Image image;
+    Rect dst;
+    if (!spriteImage(sprite, image, dst)) {
+        if (!sprite->isMissing() && !sprite->getTexture()) return false;
+        const std::string name = sprite->isMissing() ? sprite->getMissingName() : sprite->getTexture()->getPath();
+        _canvas->drawPlaceholder(name, part ? *part : box, m, tint.a);
+        return true;
+    }
+    // The sprite's content box maps onto `box`.
+    const Size& cs = sprite->getContentSize();
+    const float kx = cs.width > 0 ? box.size.width / cs.width : 1;
+    const float ky = cs.height > 0 ? box.size.height / cs.height : 1;
+    const Rect to(box.origin.x + dst.origin.x * kx, box.origin.y + dst.origin.y * ky, dst.size.width * kx,
+                  dst.size.height * ky);
+    if (!part) {
+        _canvas->drawImage(image, to, m, tint);
+    } else {
+        _canvas->drawImagePolygon(image, to,
+                                  {{part->getMinX(), part->getMinY()}, {part->getMaxX(), part->getMinY()},
+                                   {part->getMaxX(), part->getMaxY()}, {part->getMinX(), part->getMaxY()}},
+                                  m, tint);
+    }
     return true;
+}
+
+Rect SdlRenderer::pictureBox(const Node* owner, const Sprite* picture) {
+    const Size& cs = owner->getContentSize();
+    if ((cs.width > 0 && cs.height > 0) || !picture) return Rect(Vec2::ZERO, cs);
+    // A widget given no size shows its picture at the picture's size, around
+    // its anchor.
+    const Size& ps = picture->getContentSize();
+    const Vec2& a = owner->getAnchorPoint();
+    return Rect(a.x * cs.width - a.x * ps.width, a.y * cs.height - a.y * ps.height, ps.width, ps.height);
+}
+
+bool SdlRenderer::drawWidget(ui::Widget* widget, const AffineTransform& m) {
+    if (auto* layout = dynamic_cast<ui::Layout*>(widget)) return drawLayout(layout, m);
+    if (auto* button = dynamic_cast<ui::Button*>(widget)) return drawButton(button, m);
+    const Rect box(Vec2::ZERO, widget->getContentSize());
+    if (auto* image = dynamic_cast<ui::ImageView*>(widget))
+        return drawPicture(image->getVirtualRenderer(), pictureBox(image, image->getVirtualRenderer()), m,
+                           widgetTint(image));
+    if (auto* bar = dynamic_cast<ui::LoadingBar*>(widget)) {
+        const Rect full = pictureBox(bar, bar->getVirtualRenderer());
+        const float w = full.size.width * bar->getPercent() / 100;
+        if (w <= 0) return false;
+        const Rect part(bar->getDirection() == ui::LoadingBar::Direction::LEFT ? full.getMinX() : full.getMaxX() - w,
+                        full.getMinY(), w, full.size.height);
+        return drawPicture(bar->getVirtualRenderer(), full, m, widgetTint(bar), &part);
+    }
+    if (auto* text = dynamic_cast<ui::Text*>(widget))
+        return drawLabelText(text->getVirtualRenderer(), text, box, text->isIgnoreContentAdaptWithSize(), m);
+    if (auto* bm = dynamic_cast<ui::TextBMFont*>(widget))
+        return drawLabelText(bm->getVirtualRenderer(), bm, box, bm->isIgnoreContentAdaptWithSize(), m);
+    return false;
+}
+
+bool SdlRenderer::drawLayout(ui::Layout* layout, const AffineTransform& m) {
+    const Rect box(Vec2::ZERO, layout->getContentSize());
+    const unsigned char opacity = mul(layout->getBackGroundColorOpacity(), layout->getDisplayedOpacity());
+    bool drew = false;
+    switch (layout->getBackGroundColorType()) {
+    case ui::Layout::BackGroundColorType::SOLID: {
+        const Color3B& c = layout->getBackGroundColor();
+        _canvas->fillRect(box, m, {c.r, c.g, c.b, opacity});
+        drew = true;
+        break;
+    }
+    case ui::Layout::BackGroundColorType::GRADIENT: {
+        const Color3B& a = layout->getBackGroundStartColor();
+        const Color3B& b = layout->getBackGroundEndColor();
+        _canvas->fillGradient(box, m, {a.r, a.g, a.b, opacity}, {b.r, b.g, b.b, opacity});
+        drew = true;
+        break;
+    }
+    case ui::Layout::BackGroundColorType::NONE: break;
+    }
+    const std::string& file = layout->getBackGroundImageFile();
+    if (!file.empty()) {
+        // Looked up each frame: both caches answer from memory once loaded.
+        // A file that is not there is not looked for on disk every frame.
+        const bool frame = layout->getBackGroundImageResType() == ui::TextureResType::PLIST;
+        const std::string key = (frame ? "frame:" : "file:") + file;
+        auto missing = _missingBackgrounds.find(key);
+        if (missing != _missingBackgrounds.end() && _frameNumber - missing->second < kMissingRetryFrames) {
+            _canvas->drawPlaceholder(file, box, m, layout->getDisplayedOpacity());
+            drew = true;
+        } else if (Sprite* picture = frame ? Sprite::createWithSpriteFrameName(file) : Sprite::create(file)) {
+            if (picture->isMissing())
+                _missingBackgrounds[key] = _frameNumber;
+            else
+                _missingBackgrounds.erase(key);
+            drew = drawPicture(picture, box, m, tintOf(layout)) || drew;
+        }
+    }
+    return drew;
+}
+
+bool SdlRenderer::drawButton(ui::Button* button, const AffineTransform& m) {
+    Sprite* shown = button->getVirtualRenderer();
+    const Rect box = pictureBox(button, shown);
+    AffineTransform t = m;
+    if (button->isHighlighted() && button->isPressedActionEnabled()) {
+        // Pressed zoom about the centre, a look only.
+        const Vec2 c(box.getMidX(), box.getMidY());
+        const AffineTransform zoom{1.1f, 0, 0, 1.1f, -0.1f * c.x, -0.1f * c.y};
+        t = m * zoom;
+    }
+    Color4B tint = widgetTint(button);
+    // Held without a picture of its own: a little darker.
+    if (button->isHighlighted() && button->getPressedFile().empty()) {
+        tint.r = mul(tint.r, 200);
+        tint.g = mul(tint.g, 200);
+        tint.b = mul(tint.b, 200);
+    }
+    bool drew = drawPicture(shown, box, t, tint);
+    const std::string& title = button->getTitleText();
+    if (!title.empty()) {
+        SdlCanvas::TextStyle style;
+        const std::string& face = button->getTitleFontName();
+        const bool file = face.size() > 4 && face.compare(face.size() - 4, 4, ".ttf") == 0;
+        style.fontFile = file ? AssetReader::fullPath(face) : SdlTextCache::systemFontFile(face);
+        style.fontSize = button->getTitleFontSize();
+        const Color3B& c = button->getTitleColor();
+        style.color = {mul(c.r, tint.r), mul(c.g, tint.g), mul(c.b, tint.b)};
+        style.align = SdlTextCache::Align::CENTER;
+        style.valign = SdlCanvas::VAlign::CENTER;
+        drew = _canvas->drawText(title, style, box, t, tint.a).width > 0 || drew;
+    }
+    return drew;
 }
 
 bool SdlRenderer::drawParticles(ParticleSystemQuad* particles, const AffineTransform& m) {

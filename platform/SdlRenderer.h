@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -21,6 +22,13 @@ class Sprite;
 namespace skeletal {
 class ArmatureDisplay;
 }
+namespace ui {
+class Button;
+class ImageView;
+class Layout;
+class LoadingBar;
+class Widget;
+}  // namespace ui
 
 // Draws a scene graph onto an SDL renderer: a window's, or (headless) a
 // software renderer onto a surface of its own, which needs no video driver.
@@ -80,12 +88,40 @@ private:
     bool drawSprite(Sprite* sprite, const AffineTransform& m);
     bool drawProgress(ProgressTimer* timer, const AffineTransform& m);
     bool drawLabel(Label* label, const AffineTransform& m);
+    // A label's text drawn for `owner` (the label itself, or the widget
+    // showing it): the owner's opacity and colour, inside `box`. With
+    // `anchored` an axis without a set dimension takes the text's real size,
+    // placed so the owner's anchor stays where the estimate put it.
+    bool drawLabelText(Label* label, Node* owner, const Rect& box, bool anchored, const AffineTransform& m);
+    bool drawWidget(ui::Widget* widget, const AffineTransform& m);
+    bool drawLayout(ui::Layout* layout, const AffineTransform& m);
+    bool drawButton(ui::Button* button, const AffineTransform& m);
+    // A sprite's picture stretched from the sprite's content box over `box`;
+    // `part` (in the same space) keeps only that part. A missing picture
+    // draws the placeholder over the box.
+    bool drawPicture(Sprite* sprite, const Rect& box, const AffineTransform& m, const Color4B& tint,
+                     const Rect* part = nullptr);
+    // The box a widget shows its picture in: its content box, or, without a
+    // size, the picture's size around the widget's anchor.
+    static Rect pictureBox(const Node* owner, const Sprite* picture);
     bool drawParticles(ParticleSystemQuad* particles, const AffineTransform& m);
     bool drawArmature(skeletal::ArmatureDisplay* armature, const AffineTransform& m);
     // A sprite's picture as the canvas takes it, with where it lies in the
     // sprite's content box; false when it has no drawable texture.
     bool spriteImage(Sprite* sprite, SdlCanvas::Image& image, Rect& dst);
 
+    // The pixel rectangle a node's children are clipped to by clipping
+    // layouts above them (and the content area); memoised per frame.
+    struct Clip {
+        bool computed = false;
+        Rect rect;
+    };
+    Rect clipOfChildren(const Node* node, const AffineTransform& toPixels, const Rect& content);
+
+    std::unordered_map<const Node*, Clip> _clips;
+    // Background pictures found missing, with the frame they were last tried.
+    std::unordered_map<std::string, unsigned long long> _missingBackgrounds;
+    unsigned long long _frameNumber = 0;
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;  // owned, headless only
     bool _ownsRenderer = false;

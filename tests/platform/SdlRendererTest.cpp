@@ -475,3 +475,161 @@ TEST(SdlViewport, FitKeepsTheAspectCentred) {
 }
 
 }  // namespace
+
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/Layout.h"
+#include "platform/LoadingBar.h"
+#include "platform/ScrollView.h"
+#include "platform/Text.h"
+
+namespace {
+
+using SdlWidgetDrawTest = SdlRendererTest;
+
+TEST_F(SdlWidgetDrawTest, LayoutBackgroundsFillTheirBox) {
+    ui::Layout* solid = ui::Layout::create();
+    solid->setContentSize(Size(20, 20));
+    solid->setPosition(10, 10);
+    solid->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
+    solid->setBackGroundColor({0, 0, 255});
+    solid->setBackGroundColorOpacity(128);
+    scene->addChild(solid);
+    ui::Layout* gradient = ui::Layout::create();
+    gradient->setContentSize(Size(20, 40));
+    gradient->setPosition(60, 10);
+    gradient->setBackGroundColorType(ui::Layout::BackGroundColorType::GRADIENT);
+    gradient->setBackGroundColor({255, 0, 0}, {0, 255, 0});
+    scene->addChild(gradient);
+    ui::Layout* none = ui::Layout::create();
+    none->setContentSize(Size(20, 20));
+    none->setPosition(10, 60);
+    scene->addChild(none);
+
+    const PixelBuffer px = draw();
+    EXPECT_NEAR(at(px, 20, 20).b, 128, 3);
+    EXPECT_TRUE(isBlack(at(px, 31, 20)));
+    const Color4B top = at(px, 70, 49), bottom = at(px, 70, 11);
+    EXPECT_GT(top.r, 200);
+    EXPECT_LT(top.g, 60);
+    EXPECT_GT(bottom.g, 200);
+    EXPECT_LT(bottom.r, 60);
+    EXPECT_EQ(px.count(10, 20, 30, 40, [](const Color4B& c) { return !isBlack(c); }), 0);
+}
+
+TEST_F(SdlWidgetDrawTest, ClippingLayoutsCutTheirChildrenOnly) {
+    ASSERT_TRUE(assets.writePng("big.png", 40, 40, kRed));
+    for (bool clip : {true, false}) {
+        scene->removeAllChildren();
+        ui::Layout* box = ui::Layout::create();
+        box->setContentSize(Size(20, 20));
+        box->setPosition(40, 40);
+        box->setClippingEnabled(clip);
+        Sprite* s = Sprite::create("big.png");
+        s->setPosition(10, 10);
+        box->addChild(s);
+        scene->addChild(box);
+        // A sibling after the clipping layout is not clipped.
+        Sprite* after = sprite("green.png", kGreen);
+        after->setPosition(80, 80);
+        scene->addChild(after);
+        const PixelBuffer px = draw();
+        EXPECT_EQ(px.count(0, 0, kSize, kSize, isRed), clip ? 400 : 1600) << clip;
+        EXPECT_TRUE(isRed(at(px, 50, 50)));
+        EXPECT_TRUE(isGreen(at(px, 80, 80)));
+    }
+    // A scroll view clips by default, through nested children too.
+    scene->removeAllChildren();
+    ui::ScrollView* view = ui::ScrollView::create();
+    view->setContentSize(Size(20, 20));
+    view->setInnerContainerSize(Size(20, 100));
+    view->setPosition(40, 40);
+    Node* holder = Node::create();
+    Sprite* s = Sprite::create("big.png");
+    s->setPosition(10, 10);
+    holder->addChild(s);
+    view->addChild(holder);
+    scene->addChild(view);
+    const PixelBuffer px = draw();
+    EXPECT_LE(px.count(0, 0, kSize, kSize, isRed), 400);
+    EXPECT_EQ(px.count(0, 0, 40, kSize, isRed), 0);
+}
+
+TEST_F(SdlWidgetDrawTest, LoadingBarShowsItsPercentFromItsEnd) {
+    ASSERT_TRUE(writeSplitPng("bar.png", 40, 10, 20, kRed, kGreen));
+    // Without a size of its own the bar shows at its picture's size.
+    ui::LoadingBar* bar = ui::LoadingBar::create("bar.png", ui::TextureResType::LOCAL, 25);
+    bar->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    bar->setPosition(50, 50);
+    scene->addChild(bar);
+    PixelBuffer px = draw();
+    EXPECT_EQ(px.count(0, 0, kSize, kSize, isRed), 100);
+    EXPECT_EQ(px.count(0, 0, kSize, kSize, isGreen), 0);
+    EXPECT_TRUE(isRed(at(px, 31, 50)));
+    EXPECT_TRUE(isBlack(at(px, 41, 50)));
+    bar->setDirection(ui::LoadingBar::Direction::RIGHT);
+    px = draw();
+    EXPECT_EQ(px.count(0, 0, kSize, kSize, isGreen), 100);
+    EXPECT_TRUE(isGreen(at(px, 69, 50)));
+    bar->setPercent(0);
+    EXPECT_EQ(draw().count(0, 0, kSize, kSize, [](const Color4B& c) { return !isBlack(c); }), 0);
+}
+
+TEST_F(SdlWidgetDrawTest, ImagesStretchOverTheirSizeAndDimWhenNotBright) {
+    ASSERT_TRUE(assets.writePng("red.png", 10, 10, kRed));
+    ui::ImageView* image = ui::ImageView::create("red.png");
+    image->ignoreContentAdaptWithSize(false);
+    image->setContentSize(Size(40, 20));
+    image->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    image->setPosition(50, 50);
+    scene->addChild(image);
+    PixelBuffer px = draw();
+    EXPECT_EQ(px.count(0, 0, kSize, kSize, isRed), 800);
+    image->setBright(false);
+    px = draw();
+    EXPECT_NEAR(at(px, 50, 50).r, 140, 4);
+
+    ui::ImageView* missing = ui::ImageView::create("not_there.png");
+    missing->setPosition(20, 20);
+    scene->addChild(missing);
+    const PixelBuffer withMissing = draw();
+    EXPECT_GT(withMissing.count(0, 40, 60, kSize, isMagenta), 20);
+    EXPECT_EQ(withMissing.count(60, 0, kSize, kSize, isMagenta), 0);
+}
+
+TEST_F(SdlWidgetDrawTest, ButtonsShowTheirStateAndTitle) {
+    ASSERT_TRUE(assets.writePng("up.png", 40, 20, kRed));
+    ASSERT_TRUE(assets.writePng("down.png", 40, 20, kGreen));
+    ui::Button* b = ui::Button::create("up.png", "down.png");
+    b->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    b->setPosition(50, 50);
+    scene->addChild(b);
+    EXPECT_EQ(draw().count(0, 0, kSize, kSize, isRed), 800);
+    b->setHighlighted(true);
+    EXPECT_EQ(draw().count(0, 0, kSize, kSize, isGreen), 800);
+    b->setHighlighted(false);
+    if (renderer->getCanvas().getTextCache().hasFonts()) {
+        b->setTitleText("OK");
+        b->setTitleFontSize(14);
+        b->setTitleColor({0, 0, 255});
+        EXPECT_GT(draw().count(30, 40, 70, 60, [](const Color4B& c) { return c.b > 150 && c.r < 100; }), 5);
+    }
+}
+
+TEST_F(SdlWidgetDrawTest, TextWidgetsDrawTheirString) {
+    if (!renderer->getCanvas().getTextCache().hasFonts()) GTEST_SKIP() << "SDL_ttf or the fallback fonts are missing";
+    ui::Text* t = ui::Text::create("Level 12", "Arial", 18);
+    t->setPosition(50, 50);
+    t->setTextColor({0, 255, 0, 255});
+    scene->addChild(t);
+    const PixelBuffer px = draw();
+    const Rect box = t->getBoundingBox();
+    const int lit = px.count(static_cast<int>(box.getMinX()), kSize - static_cast<int>(box.getMaxY()),
+                             static_cast<int>(box.getMaxX()), kSize - static_cast<int>(box.getMinY()),
+                             [](const Color4B& c) { return c.g > 100; });
+    EXPECT_GT(lit, 30);
+    t->setOpacity(0);
+    EXPECT_EQ(draw().count(0, 0, kSize, kSize, [](const Color4B& c) { return !isBlack(c); }), 0);
+}
+
+}  // namespace
