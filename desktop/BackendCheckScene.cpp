@@ -7,6 +7,13 @@
 #include <vector>
 
 #include "platform/Actions.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/Layout.h"
+#include "platform/LoadingBar.h"
+#include "platform/SpriteFrame.h"
+#include "platform/SpriteFrameCache.h"
+#include "platform/Text.h"
 #include "platform/ArmatureDisplay.h"
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
@@ -113,10 +120,11 @@ bool BackendCheckScene::initWithAudioName(const std::string& audioName) {
     sub->setPosition(_width / 2, _height - 120);
     addChild(sub);
 
-    addSprites(_height - 200);
-    addProgress(_height - 480);
+    addSprites(_height - 140);
+    addProgress(_height - 330);
+    addWidgets(_height - 500);
     addEffects(_height - 760);
-    addTexts(_height - 1030);
+    addTexts(_height - 980);
     addTouchMarker();
     return true;
 }
@@ -162,11 +170,11 @@ void BackendCheckScene::addSprites(float top) {
 void BackendCheckScene::addProgress(float top) {
     Texture2D* tex = quarters();
     ProgressTimer* radial = ProgressTimer::create(Sprite::createWithTexture(tex));
-    radial->setPosition(_width * 0.25f, top - 90);
+    radial->setPosition(_width * 0.25f, top - 70);
     radial->runAction(RepeatForever::create(
         Sequence::create(ProgressFromTo::create(2, 0, 100), DelayTime::create(0.3f))));
     addChild(radial);
-    caption(this, "radial progress", {_width * 0.25f, top - 190});
+    caption(this, "radial progress", {_width * 0.25f, top - 150});
 
     ProgressTimer* bar = ProgressTimer::create(Sprite::createWithTexture(
         picture("check/bar", 300, 36, [](int x, int) -> Color4B {
@@ -175,10 +183,79 @@ void BackendCheckScene::addProgress(float top) {
     bar->setType(ProgressTimer::Type::BAR);
     bar->setMidpoint({0, 0.5f});
     bar->setBarChangeRate({1, 0});
-    bar->setPosition(_width * 0.68f, top - 90);
+    bar->setPosition(_width * 0.68f, top - 70);
     bar->runAction(RepeatForever::create(Sequence::create(ProgressTo::create(1.5f, 100), ProgressTo::create(1.5f, 0))));
     addChild(bar);
-    caption(this, "bar progress", {_width * 0.68f, top - 190});
+    caption(this, "bar progress", {_width * 0.68f, top - 150});
+}
+
+void BackendCheckScene::addWidgets(float top) {
+    // Widgets take pictures by name: put the made ones into the frame cache.
+    auto frame = [](const std::string& name, Texture2D* t) {
+        if (!t) return;
+        SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(t, Rect(Vec2::ZERO, t->getContentSize())),
+                                                        name);
+    };
+    frame("check_button.png", picture("check/button", 200, 64, [](int x, int y) -> Color4B {
+              const bool edge = x < 3 || y < 3 || x > 196 || y > 60;
+              const auto v = static_cast<unsigned char>(200 - y);
+              return edge ? Color4B{255, 255, 255, 255} : Color4B{40, v, 90, 255};
+          }));
+    frame("check_bar.png", picture("check/loading", 240, 28, [](int x, int) -> Color4B {
+              return {255, static_cast<unsigned char>(120 + x / 3), 40, 255};
+          }));
+    frame("check_icon.png", quarters());
+
+    ui::Layout* panel = ui::Layout::create();
+    panel->setContentSize(Size(_width - 60, 200));
+    panel->setPosition(30, top - 200);
+    panel->setBackGroundColorType(ui::Layout::BackGroundColorType::GRADIENT);
+    panel->setBackGroundColor({70, 80, 130}, {30, 34, 60});
+    addChild(panel);
+
+    ui::Button* button = ui::Button::create("check_button.png", "", "", ui::TextureResType::PLIST);
+    button->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    button->setPosition(130, 130);
+    button->setTitleText("Button");
+    button->setTitleFontSize(28);
+    button->setTitleColor({255, 255, 255});
+    button->setPressedActionEnabled(true);
+    button->setTouchEnabled(true);
+    panel->addChild(button);
+
+    ui::ImageView* dim = ui::ImageView::create("check_icon.png", ui::TextureResType::PLIST);
+    dim->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    dim->setScale(0.6f);
+    dim->setBright(false);
+    dim->setPosition(290, 130);
+    panel->addChild(dim);
+
+    ui::LoadingBar* loading = ui::LoadingBar::create("check_bar.png", ui::TextureResType::PLIST, 0);
+    loading->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    loading->setPosition(180, 45);
+    loading->schedule([loading](float) { loading->setPercent(std::fmod(loading->getPercent() + 0.8f, 100.0f)); },
+                      "fill");
+    panel->addChild(loading);
+
+    ui::Text* label = ui::Text::create("widgets: button, dimmed image, loading bar", "DejaVuSans", 20);
+    label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    label->setPosition(panel->getContentSize().width / 2, 180);
+    panel->addChild(label);
+
+    // A clipping layout: the square slides in and out of its window.
+    ui::Layout* window = ui::Layout::create();
+    window->setContentSize(Size(260, 110));
+    window->setPosition(panel->getContentSize().width - 290, 30);
+    window->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
+    window->setBackGroundColor({10, 10, 20});
+    window->setClippingEnabled(true);
+    panel->addChild(window);
+    Sprite* slider = Sprite::createWithTexture(quarters());
+    slider->setPosition(-60, 55);
+    slider->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(1.5f, Vec2(380, 0)), MoveBy::create(1.5f, Vec2(-380, 0)))));
+    window->addChild(slider);
+    caption(panel, "clipping layout", {window->getPositionX() + 130, 15});
 }
 
 void BackendCheckScene::addEffects(float top) {
@@ -202,9 +279,9 @@ void BackendCheckScene::addEffects(float top) {
         d.endColor[k] = end[k];
     }
     ParticleSystemQuad* fountain = ParticleSystemQuad::createWithDescription(d);
-    fountain->setPosition(_width * 0.25f, top - 230);
+    fountain->setPosition(_width * 0.25f, top - 190);
     addChild(fountain);
-    caption(this, "particles", {_width * 0.25f, top - 255});
+    caption(this, "particles", {_width * 0.25f, top - 215});
 
     auto data = skeletal::SkeletalDataReader::readSkeleton(
         R"({"name": "Check", "armature": [{"name": "StandIn", "frameRate": 30,
@@ -214,10 +291,10 @@ void BackendCheckScene::addEffects(float top) {
         auto* armature =
             skeletal::ArmatureDisplay::create(std::make_shared<const skeletal::SkeletonData>(*data), "StandIn");
         if (armature) {
-            armature->setPosition(_width * 0.68f, top - 120);
+            armature->setPosition(_width * 0.68f, top - 100);
             armature->getAnimation()->play("idle");
             addChild(armature);
-            caption(this, "armature (stand-in)", {_width * 0.68f, top - 255});
+            caption(this, "armature (stand-in)", {_width * 0.68f, top - 215});
         }
     }
 }
@@ -237,7 +314,7 @@ void BackendCheckScene::addTexts(float top) {
     Label* wrapped = Label::createWithSystemFont(
         "A boxed text wraps inside its width and keeps its alignment, centred here.", "DejaVuSans", 24,
         Size(520, 0), TextHAlignment::CENTER);
-    wrapped->setPosition(_width / 2, top - 240);
+    wrapped->setPosition(_width / 2, top - 235);
     addChild(wrapped);
 }
 

@@ -26,6 +26,7 @@ protected:
 private:
     void addSprites(float top);
     void addProgress(float top);
+    void addWidgets(float top);
     void addEffects(float top);
     void addTexts(float top);
     void addTouchMarker();
