@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
 #include "desktop/BackendCheckApp.h"
 #include "platform/AssetReader.h"
 #include "platform/AudioEngine.h"
@@ -135,5 +137,6 @@ int main(int argc, char** argv) {
         engine::Director::getInstance()->reset();
     }
     engine::AudioEngine::setBackend(nullptr);
+    SDL_Quit();
     return code;
 }
