@@ -70,17 +70,24 @@ const char* const SdlTextCache::kDefaultCjkFont = "/usr/share/fonts/truetype/wqy
 std::string SdlTextCache::systemFontFile(const std::string& face) {
     static const std::string kDir = "/usr/share/fonts/truetype/dejavu/";
     if (face.empty() || face.find('/') != std::string::npos || face.find("..") != std::string::npos) return {};
+    // Asked for by every label in every frame: look on disk once per face.
+    static std::unordered_map<std::string, std::string> known;
+    auto it = known.find(face);
+    if (it != known.end()) return it->second;
+    std::string found;
     std::error_code ec;
     const std::string exact = kDir + face + ".ttf";
-    if (std::filesystem::is_regular_file(exact, ec)) return exact;
-    std::string lower = face;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (lower.find("bold") != std::string::npos) {
+    if (std::filesystem::is_regular_file(exact, ec)) {
+        found = exact;
+    } else {
+        std::string lower = face;
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         const std::string bold = kDir + "DejaVuSans-Bold.ttf";
-        if (std::filesystem::is_regular_file(bold, ec)) return bold;
+        if (lower.find("bold") != std::string::npos && std::filesystem::is_regular_file(bold, ec)) found = bold;
     }
-    return {};
+    if (known.size() < 256) known.emplace(face, found);
+    return found;
 }
 
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer)

@@ -515,6 +515,20 @@ TEST_F(SdlWidgetDrawTest, LayoutBackgroundsFillTheirBox) {
     EXPECT_GT(bottom.g, 200);
     EXPECT_LT(bottom.r, 60);
     EXPECT_EQ(px.count(10, 20, 30, 40, [](const Color4B& c) { return !isBlack(c); }), 0);
+
+    // A background picture stretches over the box; a missing one shows its name.
+    ASSERT_TRUE(assets.writePng("bg.png", 4, 4, kGreen));
+    none->setBackGroundImage("bg.png");
+    ui::Layout* lost = ui::Layout::create();
+    lost->setContentSize(Size(30, 30));
+    lost->setPosition(60, 60);
+    lost->setBackGroundImage("no_bg.png");
+    scene->addChild(lost);
+    const PixelBuffer withImages = draw();
+    EXPECT_EQ(withImages.count(10, 20, 30, 40, isGreen), 400);
+    EXPECT_GT(withImages.count(60, 10, 90, 40, isMagenta), 20);
+    // Still there in later frames, without looking for the file each time.
+    EXPECT_GT(draw().count(60, 10, 90, 40, isMagenta), 20);
 }
 
 TEST_F(SdlWidgetDrawTest, ClippingLayoutsCutTheirChildrenOnly) {
