@@ -125,10 +125,15 @@ void Canvas::outline(const Mesh& m, float width, Rgba c) {
 }
 
 void Canvas::glow(Pt c, float r, Rgba centre) {
-    constexpr int kBands = 10;
-    Mesh m = Mesh::disc(c, r / kBands, 32);
+    // Bands that share their edge points exactly, so no seam shows between them.
+    constexpr int kBands = 10, kSegments = 64;
+    auto circle = [&](int band) { return Mesh::circlePoints(c, r * static_cast<float>(band) / kBands, 0, 360, kSegments); };
+    std::vector<Pt> inner = circle(1);
+    Mesh m = Mesh::fan(inner, c);
     for (int i = 1; i < kBands; ++i) {
-        m.add(Mesh::ring(c, r * static_cast<float>(i + 1) / kBands, r * static_cast<float>(i) / kBands, 64));
+        std::vector<Pt> outer = circle(i + 1);
+        m.add(Mesh::band(outer, inner));
+        inner = std::move(outer);
     }
     fill(m, [&](Pt p) {
         const float d = std::hypot(p.x - c.x, p.y - c.y) / r;

@@ -10,12 +10,17 @@ namespace art {
 namespace {
 
 // Whole numbers are written as integers, so 1.0 reads back as 1 whatever the
-// reader asks for.
+// reader asks for; others are rounded to four decimals.
 void normalise(rapidjson::Value& v) {
     if (v.IsDouble()) {
         const double d = v.GetDouble();
         const double r = std::round(d);
-        if (std::abs(d - r) < 1e-6 && std::abs(r) < 1e9) v.SetInt(static_cast<int>(r));
+        if (std::abs(d - r) < 1e-6 && std::abs(r) < 1e9) {
+            v.SetInt(static_cast<int>(r));
+        } else {
+            // Floats from the tables carry noise below the fourth decimal.
+            v.SetDouble(std::round(d * 1e4) / 1e4);
+        }
     } else if (v.IsArray()) {
         for (auto& e : v.GetArray()) normalise(e);
     } else if (v.IsObject()) {

@@ -21,6 +21,8 @@ public:
     bool savePng(const std::string& rel, const Canvas& canvas);
     bool saveJpg(const std::string& rel, const Canvas& canvas, int quality);
 
+    // Notes a file that another program wrote under the root.
+    void record(const std::string& rel) { _written.push_back(rel); }
     // Full path of a file under the root, its folders created.
     std::string prepare(const std::string& rel);
     const std::string& root() const { return _root; }

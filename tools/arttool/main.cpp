@@ -12,8 +12,13 @@
 #include <cstring>
 #include <string>
 
+#include "tools/arttool/Armatures.h"
+#include "tools/arttool/Backdrops.h"
 #include "tools/arttool/FontCache.h"
+#include "tools/arttool/FontDocs.h"
 #include "tools/arttool/Output.h"
+#include "tools/arttool/ParticleDocs.h"
+#include "tools/arttool/SoundBank.h"
 #include "tools/arttool/TileThemes.h"
 #include "tools/arttool/UiArt.h"
 
@@ -44,8 +49,13 @@ int main(int argc, char** argv) {
         }
         art::TileThemes::generate(out, fonts);
         art::UiArt::generate(out, fonts);
+        art::Backdrops::generate(out, fonts);
+        art::ParticleDocs::generate(out, fonts);
+        art::Armatures::generate(out, fonts);
     }
-    (void)sounds;
+    art::FontDocs::generate(out);
+    art::SoundBank::writeIndex(out);
+    if (sounds) art::SoundBank::synthesise(out);
     IMG_Quit();
     SDL_Quit();
     std::printf("arttool: %zu files written to %s\n", out.written().size(), out.root().c_str());
