@@ -69,7 +69,7 @@ Mesh gear(float outer, float inner, float hole, int teeth) {
 Mesh Symbols::shape(Id id) {
     switch (id) {
         case Circle: return Mesh::disc({0, 0}, 0.82f, 64);
-        case Square: return Mesh::roundRect(-0.72f, -0.72f, 1.44f, 1.44f, 0.14f);
+        case Square: return Mesh::roundRect(-0.64f, -0.64f, 1.28f, 1.28f, 0.12f);
         case Triangle: return Mesh::triangle({0, -0.86f}, {0.9f, 0.7f}, {-0.9f, 0.7f});
         case Star: return Mesh::star({0, 0.06f}, 5, 0.95f, 0.4f);
         case Diamond: return Mesh::fan({{0, -0.95f}, {0.66f, 0}, {0, 0.95f}, {-0.66f, 0}}, {0, 0});

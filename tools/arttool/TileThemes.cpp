@@ -40,11 +40,11 @@ std::vector<TileThemes::Theme> buildThemes() {
     std::vector<TileThemes::Theme> t;
     t.push_back({"garden", hex(0xFFFBEF), hex(0xF3E6C8), hex(0x7FB069), hex(0x3E5C2F),
                  drawnFaces({S::Circle, S::Square, S::Triangle, S::Star, S::Diamond, S::Heart, S::Plus, S::Moon, S::Drop,
-                             S::Leaf, S::Hexagon, S::Pentagon, S::Ring, S::Arrow, S::Bolt, S::Hexagram, S::Saltire,
-                             S::Octagon, S::Clover, S::Flower, S::Crown, S::House, S::Sun, S::Cloud, S::Hourglass},
+                             S::Leaf, S::Ring, S::Arrow, S::Bolt, S::Hexagram, S::Saltire, S::Crown, S::Sun, S::Cloud,
+                             S::Hourglass, S::Key, S::Fish, S::Sparkle, S::Mushroom, S::Anchor, S::Note},
                             1, 0)});
     t.push_back({"ocean", hex(0xF4FBFF), hex(0xD5ECF7), hex(0x3F88C5), hex(0x1D3F66),
-                 glyphFaces({"\u2660", "\u2663", "\u2665", "\u2666", "\u2605", "\u2600", "\u2602", "\u2603", "\u266A",
+                 glyphFaces({"\u2660", "\u265C", "\u2665", "\u2666", "\u2605", "\u2600", "\u2602", "\u2603", "\u266A",
                              "\u2693", "\u273F", "\u2744", "\u262F", "\u260E", "\u2708", "\u2702", "\u2699", "\u2618",
                              "\u265E", "\u265B", "\u2615", "\u2709", "\u263A", "\u26A1", "\u267B"},
                             7, 3)});
@@ -54,8 +54,8 @@ std::vector<TileThemes::Theme> buildThemes() {
                             11, 5)});
     t.push_back({"night", hex(0xEEF1FA), hex(0xCCD4EC), hex(0x3B4A7A), hex(0x161D36),
                  drawnFaces({S::Shield, S::Tree, S::Mushroom, S::Fish, S::Sparkle, S::Target, S::HalfDisc, S::Trapezoid,
-                             S::Gear, S::Flag, S::Cherries, S::Note, S::Egg, S::Bell, S::Key, S::Spade, S::Club, S::Bow,
-                             S::Anchor, S::Cup, S::Circle, S::Triangle, S::Star, S::Heart, S::Moon},
+                             S::Gear, S::Flag, S::Cherries, S::Note, S::Key, S::Spade, S::Bow, S::Anchor, S::Cup,
+                             S::Triangle, S::Star, S::Heart, S::Moon, S::Drop, S::Leaf, S::Ring, S::Arrow},
                             3, 7)});
     t.push_back({"autumn", hex(0xFFF3E0), hex(0xEBCFA5), hex(0xA9683A), hex(0x55301A),
                  glyphFaces({"\u265A", "\u265B", "\u265C", "\u265D", "\u265E", "\u265F", "\u266B", "\u2601", "\u2602",
@@ -64,8 +64,8 @@ std::vector<TileThemes::Theme> buildThemes() {
                             9, 11)});
     t.push_back({"space", hex(0xF7F2FF), hex(0xDCCDF5), hex(0x6A4C9C), hex(0x2D1B4E),
                  drawnFaces({S::Star, S::Moon, S::Sun, S::Sparkle, S::Ring, S::Target, S::Bolt, S::Hexagram, S::Drop,
-                             S::Cloud, S::Gear, S::Diamond, S::Pentagon, S::Octagon, S::Hexagon, S::Arrow, S::Key, S::Bell,
-                             S::Egg, S::Crown, S::Bow, S::Flag, S::Note, S::Fish, S::Tree},
+                             S::Cloud, S::Gear, S::Diamond, S::Key, S::Bell, S::Crown, S::Bow, S::Flag, S::Note, S::Fish,
+                             S::Hourglass, S::Arrow, S::Saltire, S::Heart, S::Clover, S::Anchor},
                             13, 2)});
     return t;
 }

@@ -1,10 +1,11 @@
 // arttool: draws the game's own pictures and writes its asset documents.
 //
-//   arttool OUT_DIR [--sounds]
+//   arttool OUT_DIR [--sounds | --sounds-only]
 //
 // OUT_DIR is the asset root (the repository's data/). Everything is made from
 // fixed tables and seeds, so two runs write the same bytes. With --sounds the
-// sound effects and music are synthesised too, which needs the sox program.
+// sound effects and music are synthesised too, which needs the sox program;
+// --sounds-only writes just those and "data/audio.json".
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -24,13 +25,17 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: arttool OUT_DIR [--sounds]\n");
+        std::fprintf(stderr, "usage: arttool OUT_DIR [--sounds | --sounds-only]\n");
         return 2;
     }
-    bool sounds = false;
+    bool sounds = false, pictures = true;
     for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--sounds") == 0) sounds = true;
-        else {
+        if (std::strcmp(argv[i], "--sounds") == 0) {
+            sounds = true;
+        } else if (std::strcmp(argv[i], "--sounds-only") == 0) {
+            sounds = true;
+            pictures = false;
+        } else {
             std::fprintf(stderr, "arttool: unknown option %s\n", argv[i]);
             return 2;
         }
@@ -40,7 +45,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     art::Output out(argv[1]);
-    {
+    if (pictures) {
         art::FontCache fonts;
         if (!fonts.ok()) {
             std::fprintf(stderr, "arttool: SDL_ttf did not start\n");
@@ -52,8 +57,8 @@ int main(int argc, char** argv) {
         art::Backdrops::generate(out, fonts);
         art::ParticleDocs::generate(out, fonts);
         art::Armatures::generate(out, fonts);
+        art::FontDocs::generate(out);
     }
-    art::FontDocs::generate(out);
     art::SoundBank::writeIndex(out);
     if (sounds) art::SoundBank::synthesise(out);
     IMG_Quit();
