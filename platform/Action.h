@@ -54,6 +54,10 @@ public:
     float getElapsed() const { return _elapsed; }
 
 protected:
+    // Composites drive their inner actions through update(t) rather than
+    // step(dt); this keeps an inner action's elapsed time in line with it.
+    static void setInnerElapsed(ActionInterval* inner, float elapsed) { inner->_elapsed = elapsed; }
+
     float _elapsed = 0;
     bool _firstTick = true;
     bool _done = false;

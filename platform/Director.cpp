@@ -9,6 +9,7 @@
 #include "platform/GLView.h"
 #include "platform/Scene.h"
 #include "platform/Scheduler.h"
+#include "platform/TextureCache.h"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ void Director::setOpenGLView(GLView* view) {
     if (_view) _view->release();
     _view = view;
 }
+
+TextureCache* Director::getTextureCache() const { return TextureCache::getInstance(); }
 
 Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size::ZERO; }
 Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
@@ -117,6 +120,7 @@ void Director::reset() {
         old->cleanup();
         old->release();
     }
+    _eventDispatcher->reset();
     setOpenGLView(nullptr);
     AutoreleasePool::getInstance()->clear();
     _animating = true;

@@ -14,6 +14,7 @@ class GLView;
 class Node;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 // The frame loop. One frame step runs the scheduler, then the actions, then
 // drains the autorelease pool. Tests drive it with a manual clock
@@ -25,6 +26,8 @@ public:
     Scheduler* getScheduler() const { return _scheduler.get(); }
     ActionManager* getActionManager() const { return _actionManager.get(); }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
+    // The process-wide texture cache (TextureCache::getInstance()).
+    TextureCache* getTextureCache() const;
 
     GLView* getOpenGLView() const { return _view; }
     void setOpenGLView(GLView* view);

@@ -31,7 +31,7 @@ public:
     }
 };
 
-class Contract : public ::testing::Test {
+class LifeCycleContract : public ::testing::Test {
 protected:
     void TearDown() override { Director::getInstance()->reset(); }
     Hooked* hooked(const std::string& name) {
@@ -43,7 +43,7 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(Contract, AddToRunningParentRunsEnterHooksInsideTheAdd) {
+TEST_F(LifeCycleContract, AddToRunningParentRunsEnterHooksInsideTheAdd) {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     Hooked* parent = hooked("parent");
@@ -54,7 +54,7 @@ TEST_F(Contract, AddToRunningParentRunsEnterHooksInsideTheAdd) {
                                              "after add"}));
 }
 
-TEST_F(Contract, NodesAddedBeforeTheSceneRunsEnterWhenItStarts) {
+TEST_F(LifeCycleContract, NodesAddedBeforeTheSceneRunsEnterWhenItStarts) {
     Scene* scene = Scene::create();
     scene->addChild(hooked("early"));
     EXPECT_TRUE(log.empty());
@@ -62,7 +62,7 @@ TEST_F(Contract, NodesAddedBeforeTheSceneRunsEnterWhenItStarts) {
     EXPECT_EQ(log, (std::vector<std::string>{"early.enter", "early.finish"}));
 }
 
-TEST_F(Contract, RemovalWithCleanupStopsSchedulesOfTheWholeSubtree) {
+TEST_F(LifeCycleContract, RemovalWithCleanupStopsSchedulesOfTheWholeSubtree) {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     Node* parent = Node::create();
@@ -80,7 +80,7 @@ TEST_F(Contract, RemovalWithCleanupStopsSchedulesOfTheWholeSubtree) {
     EXPECT_FALSE(child->isScheduled("t"));
 }
 
-TEST_F(Contract, RemovalWithoutCleanupKeepsSchedulesForTheNextAdd) {
+TEST_F(LifeCycleContract, RemovalWithoutCleanupKeepsSchedulesForTheNextAdd) {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     Node* n = Node::create();
@@ -97,7 +97,7 @@ TEST_F(Contract, RemovalWithoutCleanupKeepsSchedulesForTheNextAdd) {
     EXPECT_EQ(ticks, 3);
 }
 
-TEST_F(Contract, ScheduleOnDetachedNodeStartsOnceAttached) {
+TEST_F(LifeCycleContract, ScheduleOnDetachedNodeStartsOnceAttached) {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     Node* n = Node::create();
@@ -112,7 +112,7 @@ TEST_F(Contract, ScheduleOnDetachedNodeStartsOnceAttached) {
     EXPECT_EQ(ticks, 2);
 }
 
-TEST_F(Contract, NodeRemovedInItsOwnScheduleStaysAliveUntilItReturns) {
+TEST_F(LifeCycleContract, NodeRemovedInItsOwnScheduleStaysAliveUntilItReturns) {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     Node* n = Node::create();
@@ -130,7 +130,7 @@ TEST_F(Contract, NodeRemovedInItsOwnScheduleStaysAliveUntilItReturns) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
-TEST_F(Contract, NodeReleasedInItsOwnExitHookSurvivesTheHook) {
+TEST_F(LifeCycleContract, NodeReleasedInItsOwnExitHookSurvivesTheHook) {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     Hooked* h = hooked("h");
@@ -142,7 +142,7 @@ TEST_F(Contract, NodeReleasedInItsOwnExitHookSurvivesTheHook) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
-TEST_F(Contract, FrameOrderIsSchedulerThenAutoreleaseDrain) {
+TEST_F(LifeCycleContract, FrameOrderIsSchedulerThenAutoreleaseDrain) {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     Node* n = Node::create();
