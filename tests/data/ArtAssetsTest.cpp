@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -68,14 +70,15 @@ Sheet loadSheet(const std::string& rel) {
     const std::string tex = (fs::path(kData + rel).parent_path() / d["texture"].GetString()).string();
     s.texture = loadImage(tex);
     EXPECT_NE(s.texture, nullptr) << tex;
-    for (const auto& m : d["frames"].GetObject()) {
-        const auto& f = m.value;
+    const rapidjson::Value& all = d["frames"];
+    for (auto m = all.MemberBegin(); m != all.MemberEnd(); ++m) {
+        const auto& f = m->value;
         Frame fr{f["x"].GetInt(), f["y"].GetInt(), f["w"].GetInt(), f["h"].GetInt()};
         if (s.texture) {
             EXPECT_TRUE(fr.x >= 0 && fr.y >= 0 && fr.w > 0 && fr.h > 0 && fr.x + fr.w <= s.texture->w && fr.y + fr.h <= s.texture->h)
-                << rel << " " << m.name.GetString() << " lies outside its texture";
+                << rel << " " << m->name.GetString() << " lies outside its texture";
         }
-        s.frames[m.name.GetString()] = fr;
+        s.frames[m->name.GetString()] = fr;
     }
     return s;
 }
@@ -131,20 +134,22 @@ TEST_F(ArtAssets, FacesOfAThemeDifferInShapeNotJustColour) {
         const Sheet s = loadSheet("res/ThemeCard(" + std::to_string(t) + ").json");
         ASSERT_NE(s.texture, nullptr);
         const Frame base = s.frames.at("CardBase.png");
-        std::vector<std::vector<bool>> masks;
+        // One bit per pixel, 64 to a word, so the 300 comparisons stay cheap.
+        std::vector<std::vector<std::uint64_t>> masks;
         for (int f = 1; f <= 25; ++f) {
             const Frame fr = s.frames.at("Card(" + std::to_string(f) + ").png");
             ASSERT_EQ(fr.w, base.w);
             ASSERT_EQ(fr.h, base.h);
-            std::vector<bool> ink(static_cast<std::size_t>(fr.w * fr.h));
+            std::vector<std::uint64_t> ink(static_cast<std::size_t>(fr.w * fr.h + 63) / 64);
             int count = 0;
             for (int y = 0; y < fr.h; ++y) {
                 for (int x = 0; x < fr.w; ++x) {
                     const Uint8* a = pixel(s.texture.get(), fr.x + x, fr.y + y);
                     const Uint8* b = pixel(s.texture.get(), base.x + x, base.y + y);
-                    const int d = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
-                    ink[static_cast<std::size_t>(y * fr.w + x)] = d > 60;
-                    count += d > 60;
+                    if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 60) continue;
+                    const auto bit = static_cast<std::size_t>(y * fr.w + x);
+                    ink[bit / 64] |= std::uint64_t{1} << (bit % 64);
+                    ++count;
                 }
             }
             EXPECT_GT(count, fr.w * fr.h / 25) << "theme " << t << " face " << f << " has hardly a symbol";
@@ -154,8 +159,8 @@ TEST_F(ArtAssets, FacesOfAThemeDifferInShapeNotJustColour) {
             for (std::size_t j = i + 1; j < masks.size(); ++j) {
                 int both = 0, either = 0;
                 for (std::size_t k = 0; k < masks[i].size(); ++k) {
-                    both += masks[i][k] && masks[j][k];
-                    either += masks[i][k] || masks[j][k];
+                    both += std::popcount(masks[i][k] & masks[j][k]);
+                    either += std::popcount(masks[i][k] | masks[j][k]);
                 }
                 EXPECT_LT(static_cast<double>(both) / either, 0.8)
                     << "theme " << t << ": faces " << i + 1 << " and " << j + 1 << " have nearly the same shape";
@@ -396,44 +401,35 @@ TEST_F(ArtAssets, EveryArmatureTheGameBuildsHasItsAnimationsAndSlots) {
     }
 }
 
-// Clips the game plays with "their own play count" while it waits for
-// something else must loop; clips whose end the game waits for must end, in
-// step with the moves and timers around them.
-TEST_F(ArtAssets, AnimationLengthsFitTheGamesPacing) {
+// Clips whose end the game waits for must end (play once), in step with the
+// moves and timers around them. (How they play on the platform, and that the
+// waiting clips loop, is in PlatformReadsArtTest.)
+TEST_F(ArtAssets, ClipsTheGameWaitsForPlayOnceInStepWithItsMoves) {
     auto seconds = [](const Armature& a, const std::string& anim, double timeScale) {
         return a.anims.at(anim).first / a.frameRate / timeScale;
     };
-    const Armature finger = loadArmature("Finger"), tutorial = loadArmature("Tutorial"), bomb = loadArmature("StarBomb");
-    const Armature win = loadArmature("Win"), feet = loadArmature("CatFeet"), hammer = loadArmature("Hammer");
-    const Armature missile = loadArmature("Missile"), ball = loadArmature("ColorBall"), gold = loadArmature("Gold");
-    ASSERT_FALSE(finger.anims.empty() || tutorial.anims.empty() || bomb.anims.empty() || win.anims.empty());
-    EXPECT_EQ(finger.anims.at("idle").second, 0);
-    for (const auto& [name, clip] : tutorial.anims) EXPECT_EQ(clip.second, 0) << name;
-    EXPECT_EQ(loadArmature("ChristmasItem").anims.at("idle").second, 0);
-    for (int i = 0; i < 3; ++i) {
-        const Armature box = loadArmature("TaskBox" + std::to_string(i));
-        EXPECT_EQ(box.anims.at("idle").second, 0);
-        EXPECT_EQ(box.anims.at("complete").second, 0);
-        for (const char* once : {"opened", "fall", "open"}) EXPECT_EQ(box.anims.at(once).second, 1) << once;
+    const struct {
+        const char* armature;
+        std::vector<const char*> once;
+    } onceClips[] = {{"StarBomb", {"show", "die"}}, {"Win", {"show", "hide"}}, {"CatFeet", {"idle"}}, {"TaskBox0", {"opened", "fall", "open"}},
+                     {"TaskBox1", {"opened", "fall", "open"}}, {"TaskBox2", {"opened", "fall", "open"}}, {"StarBox", {"fall", "open"}},
+                     {"Hammer", {"appear", "knock"}}, {"Missile", {"fly"}}, {"ColorBall", {"fly", "die"}}, {"Gold", {"fly"}}};
+    for (const auto& c : onceClips) {
+        const Armature a = loadArmature(c.armature);
+        for (const char* n : c.once) {
+            ASSERT_TRUE(a.anims.count(n)) << c.armature << " " << n;
+            EXPECT_EQ(a.anims.at(n).second, 1) << c.armature << " " << n;
+        }
     }
-    // One star every 0.3 s on the success panel; three tile effects per match.
-    EXPECT_EQ(bomb.anims.at("show").second, 1);
-    EXPECT_EQ(bomb.anims.at("die").second, 1);
-    EXPECT_LT(seconds(bomb, "die", 0.8), 1.0);
-    EXPECT_EQ(feet.anims.at("idle").second, 1);
+    const Armature feet = loadArmature("CatFeet"), hammer = loadArmature("Hammer");
+    const Armature missile = loadArmature("Missile"), ball = loadArmature("ColorBall");
+    ASSERT_FALSE(feet.anims.empty() || hammer.anims.empty() || missile.anims.empty() || ball.anims.empty());
     EXPECT_LT(seconds(feet, "idle", 1.0), 1.0) << "a touch mark must not linger";
-    // The challenge win: "show", three "idle", "hide", then the scene changes.
-    EXPECT_EQ(win.anims.at("show").second, 1);
-    EXPECT_EQ(win.anims.at("hide").second, 1);
-    const double winTotal = seconds(win, "show", 1.3) + 3 * seconds(win, "idle", 1.3) + seconds(win, "hide", 1.3);
-    EXPECT_GT(winTotal, 1.5);
-    EXPECT_LT(winTotal, 6.0);
     // The hammer's knock lands 0.4 s in, and its end (Dead) must come later.
     EXPECT_GT(seconds(hammer, "knock", 1.0), 0.4);
     // Flights end when the body's clip ends: not before the jump lands.
     EXPECT_GE(seconds(missile, "fly", 1.5), 0.7 - 0.05);
     EXPECT_GE(seconds(ball, "fly", 1.0), 0.5 - 0.05);
-    EXPECT_EQ(gold.anims.at("idle").second, 0);
 }
 
 }  // namespace

@@ -47,17 +47,24 @@ void background(Canvas& k, int t) {
     const Look l = lookOf(t);
     std::mt19937 rng(1000u + static_cast<unsigned>(t));
     k.fill(Mesh::rect(0, 0, kW, kH), l.skyTop, l.skyBottom);
-    k.glow({draw(rng, 150, 660), draw(rng, 180, 330)}, 360, l.light);
+    // Every draw gets its own statement: the order in which a call's arguments
+    // are evaluated is the compiler's choice, and the pictures must not depend on it.
+    const float sunX = draw(rng, 150, 660);
+    const float sunY = draw(rng, 180, 330);
+    k.glow({sunX, sunY}, 360, l.light);
     if (l.starry) {
         for (int i = 0; i < 90; ++i) {
             const Pt p{draw(rng, 0, kW), draw(rng, 0, kH * 0.7f)};
             const float r = draw(rng, 1.2f, 3.2f);
-            k.fill(Mesh::disc(p, r, 12), Rgba(255, 255, 255, static_cast<int>(draw(rng, 120, 240))));
+            const float alpha = draw(rng, 120, 240);
+            k.fill(Mesh::disc(p, r, 12), Rgba(255, 255, 255, static_cast<int>(alpha)));
         }
     } else {
         for (int i = 0; i < 18; ++i) {
             const Pt p{draw(rng, 0, kW), draw(rng, 0, kH * 0.75f)};
-            k.glow(p, draw(rng, 30, 90), Rgba(255, 255, 255, static_cast<int>(draw(rng, 40, 90))));
+            const float r = draw(rng, 30, 90);
+            const float alpha = draw(rng, 40, 90);
+            k.glow(p, r, Rgba(255, 255, 255, static_cast<int>(alpha)));
         }
     }
     // Two bands of hills at the foot of the screen, under the tray.
@@ -66,7 +73,10 @@ void background(Canvas& k, int t) {
         const float base = band == 0 ? 1180.0f : 1290.0f;
         for (int i = 0; i < 4; ++i) {
             const float cx = draw(rng, -100, 910);
-            k.fill(Mesh::ellipse({cx, base + draw(rng, 0, 60)}, draw(rng, 260, 420), draw(rng, 120, 200), 96), col);
+            const float cy = base + draw(rng, 0, 60);
+            const float rx = draw(rng, 260, 420);
+            const float ry = draw(rng, 120, 200);
+            k.fill(Mesh::ellipse({cx, cy}, rx, ry, 96), col);
         }
         k.fill(Mesh::rect(0, base + 60, kW, kH - base - 60), col);
     }
@@ -80,7 +90,9 @@ void advert(Canvas& k, int i) {
     k.fill(Mesh::rect(0, 0, 320, 320), c.shade(0.35f), c.shade(-0.25f));
     k.glow({160, 150}, 200, Rgba(255, 255, 255, 120));
     for (int s = 0; s < 7; ++s) {
-        Motifs::star(k, {draw(rng, 20, 300), draw(rng, 20, 300)}, draw(rng, 8, 18), Motifs::kGold);
+        const Pt p{draw(rng, 20, 300), draw(rng, 20, 300)};
+        const float r = draw(rng, 8, 18);
+        Motifs::star(k, p, r, Motifs::kGold);
     }
     const int theme = i % TileThemes::kThemes;
     TileThemes::drawTile(k, {40, 120}, 0.8f, theme, 1 + (i * 3) % TileThemes::kFaces);

@@ -24,7 +24,7 @@ void normalise(rapidjson::Value& v) {
     } else if (v.IsArray()) {
         for (auto& e : v.GetArray()) normalise(e);
     } else if (v.IsObject()) {
-        for (auto& m : v.GetObject()) normalise(m.value);
+        for (rapidjson::SizeType i = 0; i < v.MemberCount(); ++i) normalise((v.MemberBegin() + i)->value);
     }
 }
 
