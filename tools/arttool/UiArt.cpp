@@ -365,10 +365,7 @@ void addGame(Sheet& s) {
         k.fill(Mesh::rect(13, 21, 22, 6) + Mesh::rect(21, 13, 6, 22), Rgba(255, 255, 255));
     });
     s.add("warning_bg.png", 810, 120, [](Canvas& k) {
-        k.fill(Mesh::rect(0, 0, 810, 120), [](Pt p) {
-            const float d = std::abs(p.y - 60) / 60;
-            return Rgba(220, 30, 40, static_cast<int>(170 * (1 - d)));
-        });
+        // A red band fading out above and below its middle.
         k.fill(Mesh::rect(0, 0, 810, 60), Rgba(220, 30, 40, 0), Rgba(220, 30, 40, 170));
         k.fill(Mesh::rect(0, 60, 810, 60), Rgba(220, 30, 40, 170), Rgba(220, 30, 40, 0));
     }, 1);
