@@ -191,11 +191,15 @@ bool JsonTool::parse(rapidjson::Document& document, const std::string& text) {
         return true;
     }
     // Record the error in the document the way a failed parse does, root kept.
-    // Structure alone fails the same way again; a refused bracket or number is
+    // Bad structure fails the same way again; a refused bracket or number is
     // replaced by a character no value starts with, failing right there.
-    std::string failing = text;
-    if (refusal != Refusal::None && result.Offset() < failing.size()) failing[result.Offset()] = '#';
-    document.Parse<kReadFlags>(failing.c_str());
+    if (refusal == Refusal::None || result.Offset() >= text.size()) {
+        document.Parse<kReadFlags>(text.c_str());
+    } else {
+        std::string failing = text;
+        failing[result.Offset()] = '#';
+        document.Parse<kReadFlags>(failing.c_str());
+    }
     return false;
 }
 

@@ -196,6 +196,7 @@ TEST_F(JsonToolTest, LoadJsonLeavesTheDocumentAsItWasForAMissingOrDamagedFile) {
     assets.write("data/empty.json", "");
     assets.write("data/two.json", R"({"level": 2} {"level": 3})");
     assets.write("data/good.json", R"({"level": 2})");
+    assets.write("data/deep.json", std::string(100000, '[') + std::string(100000, ']'));
 
     rapidjson::Document d;
     ASSERT_TRUE(JsonTool::parse(d, R"({"level": 1})"));
@@ -203,7 +204,7 @@ TEST_F(JsonToolTest, LoadJsonLeavesTheDocumentAsItWasForAMissingOrDamagedFile) {
     EXPECT_FALSE(d.HasParseError());
     EXPECT_EQ(JsonTool::GetInt(d, "level", 0), 1);
 
-    for (const char* damaged : {"data/bad.json", "data/empty.json", "data/two.json"}) {
+    for (const char* damaged : {"data/bad.json", "data/empty.json", "data/two.json", "data/deep.json"}) {
         JsonTool::loadJson(damaged, d);
         EXPECT_TRUE(d.HasParseError()) << damaged;
         EXPECT_EQ(JsonTool::GetInt(d, "level", 0), 1) << damaged;
