@@ -306,11 +306,17 @@ void BackendCheckScene::addTexts(float top) {
     Label* cjk = text("\u4e2d\u6587 \u00b7 \u65e5\u672c\u8a9e \u00b7 \ud55c\uad6d\uc5b4", 40, {255, 230, 150});
     cjk->setPosition(_width / 2, top - 85);
     addChild(cjk);
-    Label* outlined = Label::createWithBMFont("font/check.fnt", "12345");
-    outlined->enableOutline({20, 40, 120, 255}, 3);
-    outlined->setTextColor({120, 220, 255, 255});
-    outlined->setPosition(_width / 2, top - 160);
-    addChild(outlined);
+    // Art of the game's asset folder through the platform's readers: a
+    // bitmap-font description and a frame of a sprite sheet (placeholders
+    // when the asset root has no such files).
+    Label* digits = Label::createWithBMFont("font/lv.fnt", "12345");
+    digits->setPosition(_width / 2 - 60, top - 160);
+    addChild(digits);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/common.plist");
+    Sprite* gold = Sprite::createWithSpriteFrameName("Gold.png");
+    gold->setScale(0.5f);
+    gold->setPosition(_width / 2 + 110, top - 160);
+    addChild(gold);
     Label* wrapped = Label::createWithSystemFont(
         "A boxed text wraps inside its width and keeps its alignment, centred here.", "DejaVuSans", 24,
         Size(520, 0), TextHAlignment::CENTER);
