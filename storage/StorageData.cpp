@@ -54,6 +54,11 @@ long remaining(const zone::Timer& t) {
     return validTimer(t) ? static_cast<long>(t.end - t.current) : 0;
 }
 
+// On the tick a period ends when its count reaches the end itself: cut to
+// whole seconds it would end up to a second early, and a period renewed in
+// that second would end at the same midnight and renew again at once.
+bool ranOut(const zone::Timer& t) { return !validTimer(t) || t.end - t.current <= 0.0; }
+
 // Progress in percent, truncated, 0 to 100.
 int percentOf(int amount, int target) {
     if (target <= 0) return 0;
@@ -1223,15 +1228,15 @@ void StorageData::onUpdate(float dt) {
     }
     if (lucky.state == CState::Active || lucky.state == CState::Complete || lucky.state == CState::New) {
         lucky.timer.current += dt;
-        if (remaining(lucky.timer) <= 0) resetLucky(CState::New, whole(lucky.timer.current));
+        if (ranOut(lucky.timer)) resetLucky(CState::New, whole(lucky.timer.current));
     }
     if (task.state == CState::Active || task.state == CState::Complete) {
         task.timer.current += dt;
-        if (remaining(task.timer) <= 0) resetTask(CState::New, whole(task.timer.current));
+        if (ranOut(task.timer)) resetTask(CState::New, whole(task.timer.current));
     }
     if (challenge.state == CState::New || challenge.state == CState::Active) {
         challenge.timer.current += dt;
-        if (remaining(challenge.timer) <= 0) restartChallenge(CState::Active, whole(challenge.timer.current));
+        if (ranOut(challenge.timer)) restartChallenge(CState::Active, whole(challenge.timer.current));
     }
 }
 

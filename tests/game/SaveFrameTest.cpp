@@ -235,9 +235,7 @@ TEST_F(SaveFrameTest, DamagedRecordsFallBackToTheirDefaults) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::error_code ec;
-        std::filesystem::remove(storePath(), ec);
-        std::filesystem::remove(storePath() + ".bak", ec);
+        wipeStore();
         fresh();
         for (const auto& [key, text] : c.stored) store().preset(key, text);
         fresh();

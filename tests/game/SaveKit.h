@@ -62,6 +62,12 @@ protected:
     }
 
     std::string storePath() const { return _dir + "/save.store"; }
+    // As if the game had never run (the next fresh() reads nothing).
+    void wipeStore() {
+        std::error_code ec;
+        std::filesystem::remove(storePath(), ec);
+        std::filesystem::remove(storePath() + ".bak", ec);
+    }
 
     // A new process: new singletons over the file as it is on disk.
     void fresh() {
