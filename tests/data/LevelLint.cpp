@@ -8,6 +8,8 @@
 
 #include <rapidjson/document.h>
 
+#include "platform/JsonFields.h"
+
 namespace tt_test {
 
 namespace {
@@ -18,8 +20,8 @@ constexpr int kMaxExtraFaces = 3;  // faces the player's day adds
 constexpr int kMaxFaces = 25;      // the shuffled face order
 
 const rapidjson::Value* intMember(const rapidjson::Value& obj, const char* key) {
-    auto it = obj.FindMember(key);
-    return it != obj.MemberEnd() && it->value.IsInt() ? &it->value : nullptr;
+    const rapidjson::Value* v = engine::JsonFields::member(obj, key);
+    return v && v->IsInt() ? v : nullptr;
 }
 
 struct Tile {
@@ -32,20 +34,17 @@ LevelLint::LevelLint(std::vector<Cell> footprint) : _footprint(std::move(footpri
 
 std::vector<LevelLint::Cell> LevelLint::footprintFrom(const std::string& cardInfo) {
     rapidjson::Document doc;
-    doc.Parse(cardInfo.c_str(), cardInfo.size());
     std::vector<Cell> cells;
-    if (!doc.HasParseError() && doc.IsObject()) {
-        auto normal = doc.FindMember("normal");
-        if (normal != doc.MemberEnd() && normal->value.IsObject()) {
-            auto grid = normal->value.FindMember("grid");
-            if (grid != normal->value.MemberEnd() && grid->value.IsArray())
-                for (const auto& c : grid->value.GetArray()) {
+    if (engine::JsonFields::parseObject(cardInfo, doc)) {
+        const rapidjson::Value* normal = engine::JsonFields::member(doc, "normal");
+        const rapidjson::Value* grid = normal ? engine::JsonFields::member(*normal, "grid") : nullptr;
+        if (grid && grid->IsArray())
+            for (const auto& c : grid->GetArray()) {
                     if (!c.IsObject()) continue;
                     const auto* x = intMember(c, "x");
                     const auto* y = intMember(c, "y");
                     cells.emplace_back(x ? x->GetInt() : 0, y ? y->GetInt() : 0);
-                }
-        }
+            }
     }
     if (cells.empty()) cells = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     return cells;
@@ -61,9 +60,9 @@ long LevelLint::slowScore(int tiles) { return 20L * (tiles / 3); }
 
 std::vector<std::string> LevelLint::check(const std::string& text, Level* level) const {
     std::vector<std::string> faults;
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return {"does not parse as a JSON object"};
+    rapidjson::Document parsed;
+    if (!engine::JsonFields::parseObject(text, parsed)) return {"does not parse as a JSON object"};
+    const rapidjson::Value& doc = parsed;
 
     const auto* amountV = intMember(doc, "amount");
     const auto* typesV = intMember(doc, "types");
@@ -78,12 +77,12 @@ std::vector<std::string> LevelLint::check(const std::string& text, Level* level)
     if (layers < 1) faults.push_back("no layers");
     for (int k = 1; k <= std::max(layers, 0); ++k) {
         const std::string key = "layer_" + std::to_string(k);
-        auto it = doc.FindMember(key.c_str());
-        if (it == doc.MemberEnd() || !it->value.IsArray() || it->value.Empty()) {
+        const rapidjson::Value* array = engine::JsonFields::member(doc, key.c_str());
+        if (!array || !array->IsArray() || array->Empty()) {
             faults.push_back(key + " missing or empty");
             continue;
         }
-        for (const auto& e : it->value.GetArray()) {
+        for (const auto& e : array->GetArray()) {
             const auto* x = e.IsObject() ? intMember(e, "x") : nullptr;
             const auto* y = e.IsObject() ? intMember(e, "y") : nullptr;
             const auto* z = e.IsObject() ? intMember(e, "z") : nullptr;
@@ -95,8 +94,8 @@ std::vector<std::string> LevelLint::check(const std::string& text, Level* level)
             tiles.push_back({x->GetInt(), y->GetInt(), k});
         }
     }
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-        const std::string key = it->name.GetString();
+    for (const auto& m : doc.GetObject()) {
+        const std::string key = m.name.GetString();
         if (key.rfind("layer_", 0) == 0 && std::atoi(key.c_str() + 6) > layers) faults.push_back(key + " lies past \"layers\"");
     }
 
@@ -135,13 +134,13 @@ std::vector<std::string> LevelLint::check(const std::string& text, Level* level)
         faults.push_back("tiles outside the box the board shows at full scale");
 
     // The border is the extent the tiles occupy.
-    auto border = doc.FindMember("border");
-    if (border == doc.MemberEnd() || !border->value.IsObject()) {
+    const rapidjson::Value* border = engine::JsonFields::member(doc, "border");
+    if (!border || !border->IsObject()) {
         faults.push_back("border missing");
     } else if (!tiles.empty()) {
         const std::pair<const char*, int> sides[] = {{"left", left}, {"right", right}, {"up", up}, {"down", down}};
         for (const auto& [key, want] : sides) {
-            const auto* v = intMember(border->value, key);
+            const auto* v = intMember(*border, key);
             if (!v || v->GetInt() != want) faults.push_back(std::string("border ") + key + " is not " + std::to_string(want));
         }
     }
@@ -174,8 +173,8 @@ std::vector<std::string> LevelLint::check(const std::string& text, Level* level)
 
     // Only plain tiles are dealt; every special count stays 0.
     for (const char* key : {"ice", "back", "unknown", "grass", "box", "insect", "pizza", "color", "missile", "poker", "poker_type"}) {
-        auto it = doc.FindMember(key);
-        if (it != doc.MemberEnd() && !(it->value.IsInt() && it->value.GetInt() == 0)) faults.push_back(std::string(key) + " is not 0");
+        const rapidjson::Value* v = engine::JsonFields::member(doc, key);
+        if (v && !(v->IsInt() && v->GetInt() == 0)) faults.push_back(std::string(key) + " is not 0");
     }
 
     // Target 2 x score: slow play earns a star, steady play three.
