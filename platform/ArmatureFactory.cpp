@@ -1,7 +1,8 @@
 #include "platform/ArmatureFactory.h"
 
+#include "platform/FileUtils.h"
+
 #include <algorithm>
-#include <fstream>
 #include <new>
 
 #include "platform/SkeletalDataReader.h"
@@ -57,15 +58,10 @@ ArmatureFactory::ArmatureFactory() : _assetRoot(kDefaultAssetRoot) {}
 bool ArmatureFactory::readAsset(const std::string& path, std::string& out) const {
     if (path.empty()) return false;
     const std::string full = path.front() == '/' || _assetRoot.empty() ? path : _assetRoot + "/" + path;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileBytes) return false;
-    in.seekg(0, std::ios::beg);
-    out.assign(static_cast<std::size_t>(size), '\0');
-    in.read(out.data(), size);
-    return static_cast<std::streamoff>(in.gcount()) == size;
+    FileUtils* fu = FileUtils::getInstance();
+    if (!fu->isFileExist(full)) return false;
+    out = fu->getStringFromFile(full);
+    return out.size() <= static_cast<std::size_t>(kMaxFileBytes);
 }
 
 const SkeletonData* ArmatureFactory::loadDragonBonesData(const std::string& filePath, const std::string& name,

@@ -1,50 +1,38 @@
 #include "platform/AssetReader.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/AssetNames.h"
+#include "platform/FileUtils.h"
 
 namespace engine {
 
-namespace {
-
-std::string defaultRoot() { return std::string(TT_SOURCE_DIR) + "/data/"; }
-
-std::string& root() {
-    static std::string r = defaultRoot();
-    return r;
-}
-
-}  // namespace
+// The root is the file utilities' asset root, so every reader of assets
+// (layouts, sheets, fonts, particles, images) looks in one place.
 
 void AssetReader::setRoot(const std::string& r) {
+    FileUtils* fu = FileUtils::getInstance();
     if (r.empty()) {
-        root() = defaultRoot();
+        fu->reset();
         return;
     }
-    root() = r.back() == '/' ? r : r + '/';
+    fu->setAssetRoot(r);
 }
 
-const std::string& AssetReader::getRoot() { return root(); }
+const std::string& AssetReader::getRoot() { return FileUtils::getInstance()->getAssetRoot(); }
 
 std::string AssetReader::fullPath(const std::string& engineName) {
     const std::string local = AssetNames::toLocal(engineName);
     if (!local.empty() && local.front() == '/') return local;
-    return root() + local;
+    const std::string found = FileUtils::getInstance()->fullPathForFilename(local);
+    return found.empty() ? getRoot() + local : found;
 }
 
 bool AssetReader::read(const std::string& engineName, std::string& out) {
-    // When the file utilities land this becomes their getDataFromFile.
     out.clear();
     if (engineName.empty()) return false;
-    std::ifstream in(fullPath(engineName), std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        out.clear();
-        return false;
-    }
+    FileUtils* fu = FileUtils::getInstance();
+    const std::string path = fullPath(engineName);
+    if (!fu->isFileExist(path)) return false;
+    out = fu->getStringFromFile(path);
     return true;
 }
 

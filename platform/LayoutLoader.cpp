@@ -1,0 +1,343 @@
+#include "platform/LayoutLoader.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "platform/ActionTimelineCache.h"
+#include "platform/AssetNames.h"
+#include "platform/Button.h"
+#include "platform/Director.h"
+#include "platform/ImageView.h"
+#include "platform/Layout.h"
+#include "platform/LayoutDocument.h"
+#include "platform/LayoutJson.h"
+#include "platform/ListView.h"
+#include "platform/LoadingBar.h"
+#include "platform/Node.h"
+#include "platform/ParticleSystemQuad.h"
+#include "platform/ScrollView.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "platform/TextBMFont.h"
+#include "platform/Widget.h"
+
+namespace engine {
+
+namespace {
+
+using rapidjson::Value;
+using J = LayoutJson;
+using ui::TextureResType;
+
+ui::TextureResType resTypeOf(const Value& spec) {
+    auto t = J::string(spec, "resType");
+    return t && *t == "plist" ? TextureResType::PLIST : TextureResType::LOCAL;
+}
+
+// "texture" names a plain file, "frame" a sprite-sheet frame; "resType"
+// may say otherwise for "texture".
+bool pictureOf(const Value& spec, std::string& name, TextureResType& type) {
+    if (auto f = J::string(spec, "frame")) {
+        name = *f;
+        type = TextureResType::PLIST;
+        return true;
+    }
+    if (auto t = J::string(spec, "texture")) {
+        name = *t;
+        type = resTypeOf(spec);
+        return true;
+    }
+    return false;
+}
+
+Color3B rgb(const Color4B& c) { return Color3B{c.r, c.g, c.b}; }
+
+Size placementSize(const Node* parent) {
+    if (const auto* sv = dynamic_cast<const ui::ScrollView*>(parent)) return sv->getInnerContainerSize();
+    return parent->getContentSize();
+}
+
+class Builder {
+public:
+    Builder(const LayoutLoader::NodeCallback* callback, bool visibleSize) : _callback(callback), _visibleSize(visibleSize) {}
+
+    Node* buildRoot(const LayoutDocument& doc) {
+        const Value* root = doc.root();
+        if (!root) return nullptr;
+        return build(*root, nullptr, 0, true, true);
+    }
+
+    void enterFile(const std::string& local) { _files.push_back(local); }
+
+private:
+    Node* build(const Value& spec, Node* parent, int depth, bool isRoot, bool notify);
+    Node* instantiate(const std::string& file, int depth);
+    Node* make(const std::string& kind, const Value& spec);
+    // overrideOnly: the settings a nested instance may change on the root
+    // of the layout it loads (placement and look, not its content).
+    void applyCommon(Node* node, const Value& spec, bool overrideOnly);
+    void applyWidget(ui::Widget* w, const Value& spec);
+    void applyRelative(Node* node, const Value& rel);
+    void buildChildren(const Value& spec, Node* node, int depth);
+
+    const LayoutLoader::NodeCallback* _callback;
+    bool _visibleSize;
+    std::vector<std::string> _files;  // the nested layout files being loaded
+};
+
+Node* Builder::make(const std::string& kind, const Value& spec) {
+    if (kind == "Sprite") {
+        std::string pic;
+        TextureResType type = TextureResType::LOCAL;
+        Sprite* s = !pictureOf(spec, pic, type)               ? Sprite::create()
+                    : type == TextureResType::PLIST ? Sprite::createWithSpriteFrameName(pic)
+                                                    : Sprite::create(pic);
+        if (s) {
+            if (auto v = J::boolean(spec, "flipX")) s->setFlippedX(*v);
+            if (auto v = J::boolean(spec, "flipY")) s->setFlippedY(*v);
+        }
+        return s;
+    }
+    if (kind == "Particle") {
+        // A particle file that cannot be read leaves an empty node in its place.
+        auto file = J::string(spec, "file");
+        Node* p = file ? ParticleSystemQuad::create(*file) : nullptr;
+        return p ? p : Node::create();
+    }
+    if (kind == "Layout") return ui::Layout::create();
+    if (kind == "Button") return ui::Button::create();
+    if (kind == "ImageView") return ui::ImageView::create();
+    if (kind == "Text") return ui::Text::create();
+    if (kind == "TextBMFont") return ui::TextBMFont::create();
+    if (kind == "LoadingBar") return ui::LoadingBar::create();
+    if (kind == "ListView") return ui::ListView::create();
+    if (kind == "ScrollView") return ui::ScrollView::create();
+    // "Node" and kinds this platform does not know.
+    return Node::create();
+}
+
+void Builder::applyCommon(Node* node, const Value& spec, bool overrideOnly) {
+    if (auto v = J::string(spec, "name")) node->setName(*v);
+    if (auto v = J::integer(spec, "tag")) node->setTag(*v);
+    if (auto v = J::pair(spec, "anchor")) node->setAnchorPoint(*v);
+    auto* w = dynamic_cast<ui::Widget*>(node);
+    if (w && !overrideOnly) {
+        applyWidget(w, spec);
+    } else if (auto v = J::pair(spec, "size")) {
+        node->setContentSize(Size(std::max(0.0f, v->x), std::max(0.0f, v->y)));
+    }
+    if (auto v = J::pair(spec, "position")) node->setPosition(*v);
+    if (auto v = J::pair(spec, "scale", true)) node->setScale(v->x, v->y);
+    if (auto v = J::number(spec, "rotation")) node->setRotation(*v);
+    if (auto v = J::boolean(spec, "visible")) node->setVisible(*v);
+    if (auto v = J::number(spec, "opacity")) node->setOpacity(J::toByte(*v));
+    if (auto v = J::color(spec, "color")) node->setColor(rgb(*v));
+    if (w && overrideOnly) {
+        if (auto v = J::boolean(spec, "touchEnabled")) w->setTouchEnabled(*v);
+    }
+}
+
+void Builder::applyWidget(ui::Widget* w, const Value& spec) {
+    std::string pic;
+    TextureResType type = TextureResType::LOCAL;
+    const bool hasPicture = pictureOf(spec, pic, type);
+
+    if (auto* b = dynamic_cast<ui::Button*>(w)) {
+        const TextureResType rt = resTypeOf(spec);
+        b->loadTextures(J::string(spec, "normal").value_or(""), J::string(spec, "pressed").value_or(""),
+                        J::string(spec, "disabled").value_or(""), rt);
+        if (auto v = J::string(spec, "title")) b->setTitleText(*v);
+        if (auto v = J::string(spec, "titleFont")) b->setTitleFontName(*v);
+        if (auto v = J::number(spec, "titleFontSize")) b->setTitleFontSize(std::max(0.0f, *v));
+        if (auto v = J::color(spec, "titleColor")) b->setTitleColor(rgb(*v));
+    } else if (auto* iv = dynamic_cast<ui::ImageView*>(w)) {
+        if (hasPicture) iv->loadTexture(pic, type);
+        if (auto v = J::boolean(spec, "scale9")) iv->setScale9Enabled(*v);
+    } else if (auto* t = dynamic_cast<ui::Text*>(w)) {
+        if (auto v = J::string(spec, "text")) t->setString(*v);
+        if (auto v = J::string(spec, "font")) t->setFontName(*v);
+        if (auto v = J::number(spec, "fontSize")) t->setFontSize(std::max(0.0f, *v));
+        if (auto v = J::color(spec, "textColor")) t->setTextColor(*v);
+    } else if (auto* bm = dynamic_cast<ui::TextBMFont*>(w)) {
+        if (auto v = J::string(spec, "font")) bm->setFntFile(*v);
+        if (auto v = J::string(spec, "text")) bm->setString(*v);
+    } else if (auto* bar = dynamic_cast<ui::LoadingBar*>(w)) {
+        if (hasPicture) bar->loadTexture(pic, type);
+        if (auto v = J::number(spec, "percent")) bar->setPercent(*v);
+        if (auto v = J::string(spec, "direction"))
+            bar->setDirection(*v == "right" ? ui::LoadingBar::Direction::RIGHT : ui::LoadingBar::Direction::LEFT);
+    }
+
+    // Authored size: kept unless unified sizing is asked for; without one
+    // the widget takes the size of what it shows.
+    const auto size = J::pair(spec, "size");
+    if (size) w->setContentSize(Size(std::max(0.0f, size->x), std::max(0.0f, size->y)));
+    w->ignoreContentAdaptWithSize(J::boolean(spec, "unifySize").value_or(!size.has_value()));
+
+    if (auto* layout = dynamic_cast<ui::Layout*>(w)) {
+        if (const Value* bg = J::object(spec, "background")) {
+            auto type_ = J::string(*bg, "type").value_or("solid");
+            layout->setBackGroundColorType(type_ == "none"       ? ui::Layout::BackGroundColorType::NONE
+                                           : type_ == "gradient" ? ui::Layout::BackGroundColorType::GRADIENT
+                                                                 : ui::Layout::BackGroundColorType::SOLID);
+            const auto c = J::color(*bg, "color");
+            if (c) layout->setBackGroundColor(rgb(*c));
+            if (auto e = J::color(*bg, "endColor")) layout->setBackGroundColor(c ? rgb(*c) : Color3B{}, rgb(*e));
+            if (auto o = J::number(*bg, "opacity")) layout->setBackGroundColorOpacity(J::toByte(*o));
+            if (auto img = J::string(*bg, "image")) layout->setBackGroundImage(*img, resTypeOf(*bg));
+        }
+        if (auto v = J::boolean(spec, "clipping")) layout->setClippingEnabled(*v);
+        if (auto v = J::string(spec, "layoutType"))
+            layout->setLayoutType(*v == "vertical"     ? ui::Layout::Type::VERTICAL
+                                  : *v == "horizontal" ? ui::Layout::Type::HORIZONTAL
+                                                       : ui::Layout::Type::ABSOLUTE);
+    }
+    if (auto* sv = dynamic_cast<ui::ScrollView*>(w)) {
+        if (auto v = J::string(spec, "direction")) {
+            using D = ui::ScrollView::Direction;
+            sv->setDirection(*v == "horizontal" ? D::HORIZONTAL : *v == "both" ? D::BOTH : *v == "none" ? D::NONE : D::VERTICAL);
+        }
+        if (auto v = J::pair(spec, "innerSize")) sv->setInnerContainerSize(Size(std::max(0.0f, v->x), std::max(0.0f, v->y)));
+        if (auto v = J::boolean(spec, "scrollBar")) sv->setScrollBarEnabled(*v);
+        if (auto v = J::boolean(spec, "bounce")) sv->setBounceEnabled(*v);
+    }
+    if (auto* lv = dynamic_cast<ui::ListView*>(w)) {
+        if (auto v = J::number(spec, "itemsMargin")) lv->setItemsMargin(*v);
+        if (auto v = J::string(spec, "gravity")) {
+            using G = ui::ListView::Gravity;
+            const std::pair<const char*, G> names[] = {{"left", G::LEFT},     {"right", G::RIGHT},   {"center", G::CENTER_HORIZONTAL},
+                                                       {"top", G::TOP},       {"bottom", G::BOTTOM}, {"centerVertical", G::CENTER_VERTICAL}};
+            for (const auto& [n, g] : names)
+                if (*v == n) lv->setGravity(g);
+        }
+    }
+
+    if (auto v = J::boolean(spec, "touchEnabled")) w->setTouchEnabled(*v);
+    if (auto v = J::boolean(spec, "enabled")) w->setEnabled(*v);
+    if (auto v = J::boolean(spec, "bright")) w->setBright(*v);
+    if (auto v = J::boolean(spec, "swallowTouches")) w->setSwallowTouches(*v);
+}
+
+// Stretch first (the size the edges need), then the position: a left (or
+// else right) margin, a bottom (or else top) margin, or else a percent of the
+// parent's size. Margins measure the unscaled content rectangle.
+void Builder::applyRelative(Node* node, const Value& rel) {
+    const Node* parent = node->getParent();
+    if (!parent) return;
+    const Size ps = placementSize(parent);
+    const auto left = J::number(rel, "left"), right = J::number(rel, "right");
+    const auto top = J::number(rel, "top"), bottom = J::number(rel, "bottom");
+    Size s = node->getContentSize();
+    const bool stretchW = J::boolean(rel, "stretchWidth").value_or(false);
+    const bool stretchH = J::boolean(rel, "stretchHeight").value_or(false);
+    if (stretchW) s.width = std::max(0.0f, ps.width - left.value_or(0) - right.value_or(0));
+    if (stretchH) s.height = std::max(0.0f, ps.height - bottom.value_or(0) - top.value_or(0));
+    if (stretchW || stretchH) {
+        if (auto* w = dynamic_cast<ui::Widget*>(node)) w->ignoreContentAdaptWithSize(false);
+        node->setContentSize(s);
+        s = node->getContentSize();
+    }
+    const Vec2 a = node->getAnchorPoint();
+    Vec2 p = node->getPosition();
+    const auto percent = J::pair(rel, "percentPosition");
+    if (left)
+        p.x = *left + s.width * a.x;
+    else if (right)
+        p.x = ps.width - *right - s.width * (1 - a.x);
+    else if (percent)
+        p.x = ps.width * percent->x / 100.0f;
+    if (bottom)
+        p.y = *bottom + s.height * a.y;
+    else if (top)
+        p.y = ps.height - *top - s.height * (1 - a.y);
+    else if (percent)
+        p.y = ps.height * percent->y / 100.0f;
+    node->setPosition(p);
+}
+
+Node* Builder::instantiate(const std::string& file, int depth) {
+    const std::string local = AssetNames::toLocal(file);
+    if (static_cast<int>(_files.size()) > LayoutLoader::MAX_PREFAB_DEPTH) return nullptr;
+    if (std::find(_files.begin(), _files.end(), local) != _files.end()) return nullptr;
+    auto doc = LayoutDocument::load(file);
+    if (!doc || !doc->root()) return nullptr;
+    _files.push_back(local);
+    // Its root is reported by the caller, once the instance's own settings
+    // are on it.
+    Node* node = build(*doc->root(), nullptr, depth, false, false);
+    _files.pop_back();
+    return node;
+}
+
+Node* Builder::build(const Value& spec, Node* parent, int depth, bool isRoot, bool notify) {
+    const std::string kind = J::string(spec, "kind").value_or("Node");
+    Node* node = nullptr;
+    const bool prefab = kind == "Prefab";
+    if (prefab) {
+        if (auto file = J::string(spec, "file")) node = instantiate(*file, depth);
+        if (!node) node = Node::create();
+    } else {
+        node = make(kind, spec);
+    }
+    if (!node) return nullptr;
+    applyCommon(node, spec, prefab);
+    if (isRoot && _visibleSize) {
+        const Size vs = Director::getInstance()->getVisibleSize();
+        if (vs.width > 0 && vs.height > 0) {
+            if (auto* w = dynamic_cast<ui::Widget*>(node)) w->ignoreContentAdaptWithSize(false);
+            node->setContentSize(vs);
+        }
+    }
+    if (parent) {
+        parent->addChild(node, J::integer(spec, "z").value_or(0));
+        if (const Value* rel = J::object(spec, "relative")) applyRelative(node, *rel);
+    } else if (auto z = J::integer(spec, "z")) {
+        node->setLocalZOrder(*z);
+    }
+    if (notify && _callback && *_callback) (*_callback)(node);
+    if (!prefab) buildChildren(spec, node, depth);
+    return node;
+}
+
+void Builder::buildChildren(const Value& spec, Node* node, int depth) {
+    const Value* children = J::array(spec, "children");
+    if (!children || depth >= LayoutLoader::MAX_NODE_DEPTH) return;
+    for (const auto& c : children->GetArray())
+        if (c.IsObject()) build(c, node, depth + 1, false, true);
+    // Children placed relative to a stacking layout or a list are lined up again.
+    if (auto* layout = dynamic_cast<ui::Layout*>(node)) layout->requestDoLayout();
+}
+
+Node* buildFrom(const LayoutDocument& doc, const std::string& local, bool visibleSize,
+                const LayoutLoader::NodeCallback& callback) {
+    Builder b(&callback, visibleSize);
+    if (!local.empty()) b.enterFile(local);
+    return b.buildRoot(doc);
+}
+
+}  // namespace
+
+Node* LayoutLoader::createNode(const std::string& name) { return createNode(name, nullptr); }
+
+Node* LayoutLoader::createNode(const std::string& name, const NodeCallback& callback) {
+    auto doc = LayoutDocument::load(name);
+    return doc ? buildFrom(*doc, AssetNames::toLocal(name), false, callback) : nullptr;
+}
+
+Node* LayoutLoader::createNodeWithVisibleSize(const std::string& name) { return createNodeWithVisibleSize(name, nullptr); }
+
+Node* LayoutLoader::createNodeWithVisibleSize(const std::string& name, const NodeCallback& callback) {
+    auto doc = LayoutDocument::load(name);
+    return doc ? buildFrom(*doc, AssetNames::toLocal(name), true, callback) : nullptr;
+}
+
+Node* LayoutLoader::createNodeFromString(const std::string& text, bool visibleSize, const NodeCallback& callback) {
+    auto doc = LayoutDocument::parse(text);
+    return doc ? buildFrom(*doc, "", visibleSize, callback) : nullptr;
+}
+
+ActionTimeline* LayoutLoader::createTimeline(const std::string& name) { return ActionTimelineCache::createTimeline(name); }
+
+} // namespace engine
