@@ -317,6 +317,7 @@ Layout LayoutBuilder::build() {
     // tiles the trim takes away: the first that keeps enough tiles open at
     // the start, is even across and keeps nearly all its layers wins, else
     // the best of them. Column stacks try their other arrangements too.
+    const int needOpen = std::max(4, (want * 3 + 19) / 20);  // 15 % of the tiles
     Stack best;
     int bestOpen = -1, bestRank = -1;
     bool good = false;
@@ -331,7 +332,6 @@ Layout LayoutBuilder::build() {
                 _columnLengths.push_back(middleHigh ? 1.0 - 0.3 * off : 0.7 + 0.3 * off);
             }
         }
-        const int needOpen = std::max(4, (want * 3 + 19) / 20);
         // An odd count of tiles is even across only with tiles on the middle
         // column, which one of the two lattices lacks: try both. Deep plans
         // may give up a second layer rather than bury the board.
