@@ -1,0 +1,105 @@
+#pragma once
+
+// Standard headers RapidJSON uses come first, so the sanitizer exemption
+// below covers only the library's own code.
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+// RapidJSON 1.1.0 offsets its null parse stack before the first allocation;
+// clang's pointer-overflow checker stops on that inside the library.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
+#endif
+#include <rapidjson/document.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
+
+#include "platform/Ref.h"
+
+class Item;
+namespace zone {
+struct Timer;
+struct TaskInfo;
+} // namespace zone
+
+// Every JSON document of the game goes through here. Getters never fail: a
+// value that is not an object, a missing member or one of another kind gives
+// the caller's default, so damaged data reads as defaults and never reaches
+// one of RapidJSON's assertions.
+class JsonTool : public engine::Ref {
+public:
+    // Converter answers.
+    static constexpr const char* kSuccess = "success";
+    static constexpr const char* kError = "error";
+    // Deeper texts are refused: writing and copying values recurse.
+    static constexpr int kMaxDepth = 128;
+
+    ~JsonTool() override;
+    virtual bool init();
+
+    // Kinds are strict: 5 is an int and not a double, 5.0 a double and not an
+    // int, 2^31 is no int; true and false are the only booleans.
+    static int GetInt(const rapidjson::Value& object, const char* name, int def);
+    static int64_t GetInt64(const rapidjson::Value& object, const char* name, int64_t def);
+    static double GetDouble(const rapidjson::Value& object, const char* name, double def);
+    // Any number; one that becomes 0 (or does not fit a float) gives the default.
+    static float GetFloat(const rapidjson::Value& object, const char* name, float def);
+    static bool GetBool(const rapidjson::Value& object, const char* name, bool def);
+    // Up to the string's first NUL.
+    static std::string GetString(const rapidjson::Value& object, const char* name, const std::string& def);
+
+    // The first member of that name, or null; null as well when `object` is
+    // not an object.
+    static const rapidjson::Value* findMember(const rapidjson::Value& object, const char* name);
+
+    // Parses one JSON value into the document (iteratively, numbers in full
+    // precision so written doubles read back exactly). On failure the root is
+    // left as it was and the error is recorded in the document; a text nested
+    // deeper than kMaxDepth fails at the first bracket too deep.
+    static bool parse(rapidjson::Document& document, const std::string& text);
+    // A missing file leaves the document untouched; a damaged one keeps its
+    // root and records the error. Files are found through the search paths.
+    static void loadJson(const std::string& path, rapidjson::Document& document);
+
+    // Compact text. Doubles always carry a fraction or an exponent (0.0,
+    // 1700000000.0), integers never do. A value holding NaN or an infinity
+    // cannot be written: the answer is then empty, and callers store nothing.
+    static std::string valueToString(const rapidjson::Value& value);
+    static std::string docToString(const rapidjson::Document& document);
+
+    // The frame of every record converter: an empty text writes the record
+    // (`write` fills an empty root object) and answers its text, or "" when
+    // it cannot be written; any other text is parsed, answering "error" and
+    // calling nothing when it does not parse, else "success" after `read`
+    // (a root that is not an object reads as one without members).
+    using RecordWriter = std::function<void(rapidjson::Document& root)>;
+    using RecordReader = std::function<void(const rapidjson::Value& root)>;
+    static std::string convertRecord(const std::string& text, const RecordWriter& write, const RecordReader& read);
+
+    // Nested parts of records.
+    static void addTimerValue(rapidjson::Value& object, const zone::Timer& timer, rapidjson::Document& document,
+                              const char* name);
+    static void formatTimer(zone::Timer& timer, const rapidjson::Value& object);
+    static void formatTaskInfo(zone::TaskInfo& info, const rapidjson::Value& object);
+    // Amount, state and id; the free amount is left alone.
+    static void formatItem(Item& item, const rapidjson::Value& object);
+    static void formatToItem(Item& item, const rapidjson::Value& object);
+    // Appends one item per element; nothing when `array` is not an array.
+    static void formatItems(const rapidjson::Value& array, std::vector<Item>& list);
+    static void addItemValue(rapidjson::Value& object, const Item& item, rapidjson::Document& document);
+
+private:
+    JsonTool() = default;
+};

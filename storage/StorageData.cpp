@@ -1,0 +1,47 @@
+#include "storage/StorageData.h"
+
+#include <new>
+
+StorageData* StorageData::_gInstance = nullptr;
+
+StorageData* StorageData::getInstance() {
+    if (!_gInstance) {
+        auto* data = new (std::nothrow) StorageData();
+        if (data && data->init()) _gInstance = data;
+        else delete data;
+    }
+    return _gInstance;
+}
+
+StorageData::StorageData() { onClear(true); }
+
+StorageData::~StorageData() { onClear(false); }
+
+bool StorageData::init() { return true; }
+
+void StorageData::onClear(bool) { language.clear(); }
+
+bool StorageData::isOfferedLanguage(const std::string& code) {
+    return code == "en" || code == "cn-hk" || code == "jp" || code == "kr";
+}
+
+std::string StorageData::languageCodeFor(engine::LanguageType system) {
+    switch (system) {
+    case engine::LanguageType::CHINESE: return "cn-hk";
+    case engine::LanguageType::JAPANESE: return "jp";
+    case engine::LanguageType::KOREAN: return "kr";
+    case engine::LanguageType::ENGLISH:
+    case engine::LanguageType::OTHER: break;
+    }
+    return "en";
+}
+
+std::string StorageData::systemLanguageCode() {
+    const engine::Application* app = engine::Application::getInstance();
+    return languageCodeFor(app ? app->getCurrentLanguage()
+                               : engine::Application::languageFromLocale(engine::Application::systemLocale()));
+}
+
+std::string StorageData::usableLanguage(const std::string& code) {
+    return isOfferedLanguage(code) ? code : systemLanguageCode();
+}
