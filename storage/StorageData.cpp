@@ -21,6 +21,11 @@ bool StorageData::init() { return true; }
 
 void StorageData::onClear(bool) { language.clear(); }
 
+// The record reaches the store once the keyed records are saved.
+void StorageData::setMusic(bool on) { player.music = on; }
+
+void StorageData::setSound(bool on) { player.sound = on; }
+
 bool StorageData::isOfferedLanguage(const std::string& code) {
     return code == "en" || code == "cn-hk" || code == "jp" || code == "kr";
 }

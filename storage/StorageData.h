@@ -3,8 +3,10 @@
 #include <string>
 
 #include "platform/Application.h"
+#include "storage/Player.h"
 
-// The save data. For now it holds the language; the records join it later.
+// The save data. For now it holds the language and the player record; the
+// other records join it later.
 class StorageData {
 public:
     static StorageData* getInstance();
@@ -18,6 +20,14 @@ public:
     virtual void setLanguage(const std::string& code) { language = code; }
     virtual bool init();
     virtual void onClear(bool construct);
+
+    zone::Player& getPlayer() { return player; }
+
+    // The player's switches, read by the sound manager at every call.
+    bool isMusic() const { return player.music; }
+    void setMusic(bool on);
+    bool isSound() const { return player.sound; }
+    void setSound(bool on);
 
     // The language codes the game has texts for: "en", "cn-hk", "jp", "kr".
     static bool isOfferedLanguage(const std::string& code);
@@ -38,4 +48,5 @@ private:
     static StorageData* _gInstance;
 
     std::string language;
+    zone::Player player;
 };
