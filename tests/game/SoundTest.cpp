@@ -2,8 +2,8 @@
 // silent audio backend's recorded calls.
 #include <climits>
 #include <filesystem>
-#include <utility>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +11,6 @@
 #include "platform/AudioEngine.h"
 #include "platform/NullAudioBackend.h"
 #include "scene/Mgr_Sound.h"
-#include "storage/JsonTool.h"
 #include "storage/StorageData.h"
 
 using engine::AudioCall;
@@ -214,24 +213,25 @@ TEST_F(SoundTest, AudioFileThatIsMissingDamagedOrOddLeavesWhatCannotBeRead) {
     EXPECT_EQ(sound()->playSound(0), -1);
 }
 
-// The shipped list, checked against the game's sound vocabulary.
+// The shipped list, read by the manager, against the game's sound vocabulary:
+// music 1 (main) and 2 (seasonal) and the 44 effects, each its own file.
 class SoundDataTest : public GameTest {};
 
-TEST_F(SoundDataTest, ShippedAudioListCoversEveryIndexWithFilesThatExist) {
-    if (!engine::FileUtils::getInstance()->isFileExist("data/audio.json"))
-        GTEST_SKIP() << "data/audio.json is not among the assets yet";
-    rapidjson::Document doc;
-    JsonTool::loadJson("data/audio.json", doc);
-    ASSERT_TRUE(doc.IsObject());
-    for (const auto& [key, least] : {std::pair<const char*, unsigned>{"music", 3}, {"sound", Sound::Count}}) {
-        const rapidjson::Value* list = JsonTool::findMember(doc, key);
-        ASSERT_TRUE(list && list->IsArray()) << key;
-        EXPECT_GE(list->Size(), least) << key;
-        for (const rapidjson::Value& entry : list->GetArray()) {
-            ASSERT_TRUE(entry.IsString()) << key;
-            EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(entry.GetString())) << entry.GetString();
+TEST_F(SoundDataTest, ShippedAudioListCoversEveryIndexWithDistinctFilesThatExist) {
+    Mgr_Sound* manager = Mgr_Sound::getInstance();
+    manager->onClear(false);
+    manager->init();
+    const std::vector<std::string>& music = manager->getMusicList();
+    const std::vector<std::string>& effects = manager->getSoundList();
+    EXPECT_GE(music.size(), 3u);
+    EXPECT_GE(effects.size(), static_cast<std::size_t>(Sound::Count));
+    std::set<std::string> seen;
+    for (const std::vector<std::string>* list : {&music, &effects})
+        for (const std::string& path : *list) {
+            EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(path)) << path;
+            EXPECT_TRUE(seen.insert(path).second) << path << " twice";
         }
-    }
+    manager->onClear(false);
 }
 
 } // namespace
