@@ -74,7 +74,10 @@ public:
     }
     void onTEnd(Widget* widget) override {
         note(id() + " tap " + widget->getName());
-        if (widgetHooks().count("tap")) widgetHooks()["tap"](this, widget);
+        if (widgetHooks().count("tap")) {
+            widgetHooks()["tap"](this, widget);
+            note(id() + " after tap");  // the panel's own code goes on after the hook
+        }
     }
     void onUpdate(float) override {
         if (hooks().count(id() + ".tick")) hooks()[id() + ".tick"](this);
