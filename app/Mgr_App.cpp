@@ -119,28 +119,4 @@ void Mgr_App::fitVec2(engine::Vec2& point) const {
 
 engine::Vec2 Mgr_App::fitXY(float x, float y) const { return engine::Vec2(x * fitRatio.x, y * fitRatio.y); }
 
-std::string Mgr_App::getGlobalization(const std::string& pattern) {
-    const StorageData* data = StorageData::getInstance();
-    const std::string code = StorageData::usableLanguage(data ? data->getLanguage() : std::string());
-    // Formatted by hand: the pattern is never handed to printf.
-    std::string out;
-    out.reserve(pattern.size() + code.size());
-    bool used = false;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size()) {
-            if (pattern[i + 1] == '%') {
-                out.push_back('%');
-                ++i;
-                continue;
-            }
-            if (pattern[i + 1] == 's' && !used) {
-                out += code;
-                used = true;
-                ++i;
-                continue;
-            }
-        }
-        out.push_back(pattern[i]);
-    }
-    return out;
-}
+std::string Mgr_App::getGlobalization(const std::string& pattern) { return StorageData::formatLanguage(pattern); }

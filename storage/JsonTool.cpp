@@ -1,10 +1,14 @@
 #include "storage/JsonTool.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
+#include <string_view>
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
 #endif
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #if defined(__clang__)
@@ -18,32 +22,107 @@
 
 namespace {
 
-// Iterative, so parsing never recurses; full precision, so a double written
-// with its shortest digits reads back as the same double.
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+// RapidJSON reads the structure, iteratively so it never recurses; numbers
+// come to us as their text and are converted here, exactly (a double written
+// with its shortest digits reads back as the same double). The library's own
+// exact number reader in 1.1.0 runs into undefined behaviour on some inputs
+// ("0.0e301", very long mantissas near the largest double).
+constexpr unsigned kReadFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
 
-// Offset of the first bracket nested deeper than the limit, or npos. Counts
-// only outside strings and stops at a NUL, as the parser does, so on any text
-// the parser would accept it sees the parser's own nesting.
-std::size_t firstTooDeep(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\0') break;
-        if (inString) {
-            if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\0') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return i;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
+enum class Refusal { None, TooDeep, NumberOutOfRange };
+
+// The digits of a number beyond the double range tell which side they fall on.
+bool overflows(std::string_view number) {
+    std::size_t i = number.front() == '-' ? 1 : 0;
+    long magnitude = 0;
+    bool leading = true;
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+        if (number[i] != '0') leading = false;
+        if (!leading) ++magnitude;
+    }
+    if (i < number.size() && number[i] == '.') {
+        for (++i; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+            if (!leading) continue;
+            if (number[i] != '0') leading = false;
+            else --magnitude;
         }
     }
-    return std::string::npos;
+    long exponent = 0;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        const bool minus = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '-' || number[i] == '+')) ++i;
+        for (; i < number.size(); ++i) exponent = std::min(exponent * 10 + (number[i] - '0'), 1000000000L);
+        if (minus) exponent = -exponent;
+    }
+    return magnitude + exponent > 0;
 }
+
+// Builds the document from the reader's events, as the document itself
+// would, with the nesting limit and the exact numbers.
+class ExactReader {
+public:
+    ExactReader(rapidjson::Document& d, int maxDepth) : _d(d), _maxDepth(maxDepth) {}
+
+    Refusal refusal() const { return _refusal; }
+
+    bool Null() { return _d.Null(); }
+    bool Bool(bool b) { return _d.Bool(b); }
+    bool Int(int i) { return _d.Int(i); }
+    bool Uint(unsigned u) { return _d.Uint(u); }
+    bool Int64(int64_t i) { return _d.Int64(i); }
+    bool Uint64(uint64_t u) { return _d.Uint64(u); }
+    bool Double(double v) { return _d.Double(v); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return _d.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return _d.Key(s, n, copy); }
+    bool StartObject() { return enter() && _d.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) { --_depth; return _d.EndObject(n); }
+    bool StartArray() { return enter() && _d.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { --_depth; return _d.EndArray(n); }
+
+    // Kinds as the library gives them: an integer is an int, an unsigned,
+    // a 64-bit int or unsigned as it fits, else a double; a fraction or an
+    // exponent always makes a double.
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+        const std::string_view text(s, n);
+        const char* end = s + n;
+        if (text.find_first_of(".eE") == std::string_view::npos) {
+            const bool minus = text.front() == '-';
+            uint64_t magnitude = 0;
+            const auto r = std::from_chars(s + (minus ? 1 : 0), end, magnitude);
+            if (r.ec == std::errc() && r.ptr == end) {
+                if (!minus) return magnitude <= UINT32_MAX ? _d.Uint(static_cast<unsigned>(magnitude)) : _d.Uint64(magnitude);
+                if (magnitude <= 2147483648u) return _d.Int(static_cast<int>(-static_cast<int64_t>(magnitude)));
+                if (magnitude <= (uint64_t{1} << 63)) return _d.Int64(static_cast<int64_t>(0 - magnitude));
+            }
+        }
+        double value = 0.0;
+        const auto r = std::from_chars(s, end, value);
+        if (r.ec == std::errc::result_out_of_range) {
+            if (overflows(text)) {
+                _refusal = Refusal::NumberOutOfRange;
+                return false;
+            }
+            value = text.front() == '-' ? -0.0 : 0.0;
+        } else if (r.ec != std::errc() || r.ptr != end) {
+            _refusal = Refusal::NumberOutOfRange;
+            return false;
+        }
+        return _d.Double(value);
+    }
+
+private:
+    bool enter() {
+        if (++_depth <= _maxDepth) return true;
+        _refusal = Refusal::TooDeep;
+        return false;
+    }
+
+    rapidjson::Document& _d;
+    int _maxDepth;
+    int _depth = 0;
+    Refusal _refusal = Refusal::None;
+};
 
 } // namespace
 
@@ -94,15 +173,34 @@ std::string JsonTool::GetString(const rapidjson::Value& object, const char* name
 }
 
 bool JsonTool::parse(rapidjson::Document& document, const std::string& text) {
-    const std::size_t cut = firstTooDeep(text, kMaxDepth);
-    if (cut != std::string::npos) {
-        // Parsing up to and including the bracket that is too deep always
-        // fails there, which records the error and keeps the root.
-        document.Parse<kParseFlags>(text.c_str(), cut + 1);
-        return false;
+    rapidjson::Document built;
+    rapidjson::ParseResult result;
+    Refusal refusal = Refusal::None;
+    auto read = [&](rapidjson::Document& target) {
+        ExactReader events(target, kMaxDepth);
+        rapidjson::Reader reader;
+        rapidjson::StringStream stream(text.c_str());
+        result = reader.Parse<kReadFlags>(stream, events);
+        refusal = events.refusal();
+        return !result.IsError();
+    };
+    built.Populate(read);
+    if (!result.IsError()) {
+        // The new root with its memory; the old ones leave with `built`.
+        document.Swap(built);
+        return true;
     }
-    document.Parse<kParseFlags>(text.c_str());
-    return !document.HasParseError();
+    // Record the error in the document the way a failed parse does, root kept.
+    // Bad structure fails the same way again; a refused bracket or number is
+    // replaced by a character no value starts with, failing right there.
+    if (refusal == Refusal::None || result.Offset() >= text.size()) {
+        document.Parse<kReadFlags>(text.c_str());
+    } else {
+        std::string failing = text;
+        failing[result.Offset()] = '#';
+        document.Parse<kReadFlags>(failing.c_str());
+    }
+    return false;
 }
 
 void JsonTool::loadJson(const std::string& path, rapidjson::Document& document) {

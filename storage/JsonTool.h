@@ -64,10 +64,12 @@ public:
     // not an object.
     static const rapidjson::Value* findMember(const rapidjson::Value& object, const char* name);
 
-    // Parses one JSON value into the document (iteratively, numbers in full
-    // precision so written doubles read back exactly). On failure the root is
-    // left as it was and the error is recorded in the document; a text nested
-    // deeper than kMaxDepth fails at the first bracket too deep.
+    // Parses one JSON value into the document, with the library's kinds of
+    // numbers but converted exactly, so a written double reads back as the
+    // same double. Never recurses. Refused as well: nesting deeper than
+    // kMaxDepth and numbers beyond the double range. On failure the root is
+    // left as it was and the error, with its offset, is recorded in the
+    // document.
     static bool parse(rapidjson::Document& document, const std::string& text);
     // A missing file leaves the document untouched; a damaged one keeps its
     // root and records the error. Files are found through the search paths.

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/Mgr_App.h"
+#include "storage/StorageData.h"
 #include "platform/FileUtils.h"
 
 namespace {
@@ -41,7 +41,7 @@ void LocalData::onClear(bool) {
 
 void LocalData::onLoad() {
     switch (loadStep) {
-    case 0: JsonTool::loadJson(Mgr_App::getGlobalization(kUiPattern), ui); break;
+    case 0: JsonTool::loadJson(StorageData::formatLanguage(kUiPattern), ui); break;
     case 1: JsonTool::loadJson("data/ui_texture.json", uiTexture); break;
     case 2: JsonTool::loadJson("data/luckyDraw.json", luckyDraw); break;
     case 3:
@@ -58,7 +58,7 @@ void LocalData::changeLanguage(const std::string&) {
     // Into a fresh document, swapped in only when it parsed: the old texts
     // stay when the new file is missing or damaged.
     rapidjson::Document fresh;
-    JsonTool::loadJson(Mgr_App::getGlobalization(kUiPattern), fresh);
+    JsonTool::loadJson(StorageData::formatLanguage(kUiPattern), fresh);
     if (!fresh.HasParseError() && !fresh.IsNull()) ui.Swap(fresh);
 }
 

@@ -53,6 +53,9 @@ public:
     // A code safe to use in a file path: `code` when it is offered, else the
     // system's. A saved code is outside data and may hold anything.
     static std::string usableLanguage(const std::string& code);
+    // The pattern with its first "%s" replaced by the usable language code
+    // ("data/%s/ui.json" -> "data/en/ui.json"); formatted by hand, never by printf.
+    static std::string formatLanguage(const std::string& pattern);
 
 protected:
     StorageData();

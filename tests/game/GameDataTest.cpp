@@ -90,7 +90,10 @@ TEST_F(GameDataTest, TextureGroupsListOnlyFilesThatExist) {
             for (const auto& name : list->GetArray()) {
                 ASSERT_TRUE(name.IsString()) << kind << "/" << group;
                 const std::string base = name.GetString();
-                if (std::string(kind) == "dragonBones" || std::string(kind) == "dragonBonesName") {
+                if (std::string(kind) == "dragonBonesName") {
+                    // Armature names, built from the files the "dragonBones" lists load.
+                    EXPECT_TRUE(files->isFileExist("dragonbones/" + base + "_ske.json")) << base;
+                } else if (std::string(kind) == "dragonBones") {
                     EXPECT_TRUE(files->isFileExist(base + "_ske.json")) << base;
                     EXPECT_TRUE(files->isFileExist(base + "_tex.json")) << base;
                 } else {

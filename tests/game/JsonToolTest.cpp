@@ -112,7 +112,7 @@ TEST_F(JsonToolTest, DeepNestingIsRefusedAtTheLimitWithoutTouchingTheRoot) {
     const std::string deep(200000, '[');
     EXPECT_FALSE(JsonTool::parse(d, deep));
     EXPECT_TRUE(d.HasParseError());
-    EXPECT_EQ(d.GetErrorOffset(), static_cast<size_t>(JsonTool::kMaxDepth) + 1);
+    EXPECT_EQ(d.GetErrorOffset(), static_cast<size_t>(JsonTool::kMaxDepth));
     EXPECT_EQ(JsonTool::GetInt(d, "keep", 0), 1);
 
     const std::string deepObjects = [] {
@@ -137,12 +137,66 @@ TEST_F(JsonToolTest, BracketsInsideStringsDoNotCountAsNesting) {
     EXPECT_EQ(JsonTool::GetString(d, "b", ""), "\"" + brackets);
 }
 
+TEST_F(JsonToolTest, NumbersReadExactlyEvenAtTheEdgesOfTheDoubleRange) {
+    const std::string longZero = "0." + std::string(400, '0');
+    const std::string longOne = "1" + std::string(300, '0');
+    const struct {
+        std::string text;
+        double value;
+    } cases[] = {
+        {"0.0e301", 0.0},
+        {"-0.0e301", -0.0},
+        {"0e-400", 0.0},
+        {"-0e5", -0.0},
+        {longZero, 0.0},
+        {longZero + "e-30", 0.0},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"4.9406564584124654e-324", 4.9406564584124654e-324},
+        {"0.30000000000000004", 0.30000000000000004},
+        {"1.7976931348623157e308", DBL_MAX},
+        {longOne + "e-200", 1e100},
+        {"18446744073709551616", 18446744073709551616.0},
+        {"-9223372036854775809", -9223372036854775809.0},
+    };
+    for (const auto& c : cases) {
+        rapidjson::Document d;
+        ASSERT_TRUE(JsonTool::parse(d, "[" + c.text + "]")) << c.text;
+        ASSERT_TRUE(d[0].IsDouble()) << c.text;
+        EXPECT_TRUE(sameDouble(d[0].GetDouble(), c.value)) << c.text;
+    }
+
+    rapidjson::Document d;
+    ASSERT_TRUE(JsonTool::parse(d, R"({"t": "0.0e301", "n": [0, -0, 4294967295, -2147483649, 9223372036854775808]})"));
+    EXPECT_EQ(JsonTool::GetString(d, "t", ""), "0.0e301");
+    const rapidjson::Value& n = d["n"];
+    EXPECT_TRUE(n[0].IsInt() && n[1].IsInt());
+    EXPECT_TRUE(n[2].IsUint() && !n[2].IsInt());
+    EXPECT_TRUE(n[3].IsInt64() && !n[3].IsInt());
+    EXPECT_TRUE(n[4].IsUint64() && !n[4].IsInt64());
+
+    // Beyond the largest double: refused where the number starts, root kept.
+    ASSERT_TRUE(JsonTool::parse(d, R"({"keep": 1})"));
+    for (const std::string& bad : {std::string("[1, 1.8e308]"), "[1, " + longOne + "e9]", "[1, -" + longOne + "e9]"}) {
+        EXPECT_FALSE(JsonTool::parse(d, bad)) << bad;
+        EXPECT_TRUE(d.HasParseError());
+        EXPECT_EQ(d.GetErrorOffset(), 4u) << bad;
+        EXPECT_EQ(JsonTool::GetInt(d, "keep", 0), 1);
+    }
+    const std::vector<std::string> malformed = {"[00.0e5]", "[0.e5]", "[0.0e]",  "[0.0e+]",
+                                                "[0.0e5 1]", "[-]",    "[1e309]", "[1" + std::string(400, '0') + "]"};
+    for (const std::string& bad : malformed) {
+        EXPECT_FALSE(JsonTool::parse(d, bad)) << bad;
+    }
+}
+
 TEST_F(JsonToolTest, LoadJsonLeavesTheDocumentAsItWasForAMissingOrDamagedFile) {
     TempAssetRoot assets;
     assets.write("data/bad.json", R"({"level": 2,)");
     assets.write("data/empty.json", "");
     assets.write("data/two.json", R"({"level": 2} {"level": 3})");
     assets.write("data/good.json", R"({"level": 2})");
+    assets.write("data/deep.json", std::string(100000, '[') + std::string(100000, ']'));
 
     rapidjson::Document d;
     ASSERT_TRUE(JsonTool::parse(d, R"({"level": 1})"));
@@ -150,7 +204,7 @@ TEST_F(JsonToolTest, LoadJsonLeavesTheDocumentAsItWasForAMissingOrDamagedFile) {
     EXPECT_FALSE(d.HasParseError());
     EXPECT_EQ(JsonTool::GetInt(d, "level", 0), 1);
 
-    for (const char* damaged : {"data/bad.json", "data/empty.json", "data/two.json"}) {
+    for (const char* damaged : {"data/bad.json", "data/empty.json", "data/two.json", "data/deep.json"}) {
         JsonTool::loadJson(damaged, d);
         EXPECT_TRUE(d.HasParseError()) << damaged;
         EXPECT_EQ(JsonTool::GetInt(d, "level", 0), 1) << damaged;
