@@ -6,6 +6,9 @@
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 #include "platform/EventListenerKeyboard.h"
+#include "platform/ParticleSystemQuad.h"
+#include "scene/Mgr_Sound.h"
+#include "scene/UITool.h"
 #include "scene/UI_Base.h"
 #include "scene/UI_Common.h"
 #include "scene/UI_Load.h"
@@ -229,6 +232,22 @@ void Mgr_Scene::showNewThemeUI(const std::string& icon, UI_Base* panel, PushMode
     intent.data = icon;
     intent.mode = mode;
     panel->pushUI(intent, state);
+}
+
+void Mgr_Scene::screenRibbon(int value) {
+    if (value <= 7) return;
+    if (Mgr_Sound* sound = Mgr_Sound::getInstance()) sound->playSound(Sound::Ribbon, 0.5f);
+    if (!singletonScene) return;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const float side[] = {0.0f, visible.width};
+    for (float x : side) {
+        engine::ParticleSystemQuad* ribbon = UITool::createPsq("fx/fx_ribbon.plist", true);
+        if (!ribbon) continue;
+        ribbon->setPosition(x, visible.height * 0.5f);
+        // The right one mirrors the left.
+        ribbon->setScale(x > 0 ? -1.5f : 1.5f, 1.5f);
+        singletonScene->addChild(ribbon, 1002);
+    }
 }
 
 void Mgr_Scene::initBg(int theme) {

@@ -73,6 +73,8 @@ public:
     void showExitUI();
     void showGetItemUI(int zOrder);
     void showNewThemeUI(const std::string& icon, UI_Base* panel, PushMode mode, UIState state);
+    // Above 7: the ribbon sound and two mirrored ribbons at the screen's edges.
+    void screenRibbon(int value);
     void initBg(int theme);
     void changeBg(int theme);
     void hideCommonUI();

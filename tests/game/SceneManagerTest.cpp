@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "SceneTestKit.h"
+#include "platform/ParticleSystemQuad.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefault.h"
 #include "scene/UI_Common.h"
@@ -372,4 +373,44 @@ TEST_F(SceneChange, BackKeyDuringTheChangeIsIgnored) {
     frames(18);
     backKey();
     EXPECT_EQ(load->getUIState(), UIState::Idle);
+}
+
+TEST_F(SceneStack, RibbonsOnlyAboveSevenMirroredAtBothEdges) {
+    manager()->screenRibbon(7);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    manager()->screenRibbon(8);
+    std::vector<engine::Node*> ribbons;
+    for (engine::Node* child : scene->getChildren())
+        if (dynamic_cast<engine::ParticleSystemQuad*>(child)) ribbons.push_back(child);
+    ASSERT_EQ(ribbons.size(), 2u);
+    for (engine::Node* r : ribbons) {
+        EXPECT_EQ(r->getLocalZOrder(), 1002);
+        EXPECT_EQ(r->getPositionY(), 720);
+        EXPECT_EQ(r->getScaleY(), 1.5f);
+        EXPECT_EQ(r->getScaleX(), r->getPositionX() == 0 ? 1.5f : -1.5f);
+    }
+    EXPECT_NE(ribbons[0]->getPositionX(), ribbons[1]->getPositionX());
+}
+
+TEST_F(SceneStack, CommonBarStaysOutOfSightAndShowsOnlyWhenHidden) {
+    scene->initCommonUI();
+    UI_Common* bar = scene->getCommonUI();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getLocalZOrder(), 1002);
+    EXPECT_FALSE(manager()->isStacked(bar));
+    frames(20);
+    EXPECT_FALSE(bar->isVisible()) << "out of sight once entered";
+    EXPECT_EQ(bar->getUIState(), UIState::Idle);
+    scene->hideCommonUI();  // already out of sight: straight to the end of a hide
+    EXPECT_FALSE(bar->isVisible());
+    scene->showCommonUI();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->getUIState(), UIState::Show);
+    frames(20);
+    scene->showCommonUI();  // visible already: idle at once
+    EXPECT_EQ(bar->getUIState(), UIState::Idle);
+    scene->hideCommonUI();
+    EXPECT_EQ(bar->getUIState(), UIState::Hide);
+    frames(20);
+    EXPECT_FALSE(bar->isVisible());
 }
