@@ -8,6 +8,7 @@
 #include "SceneTestKit.h"
 #include "app/AppEntry.h"
 #include "app/Mgr_App.h"
+#include "game/GameBg.h"
 #include "platform/Director.h"
 #include "platform/GLContextAttrs.h"
 #include "platform/GLView.h"
@@ -21,6 +22,7 @@ namespace {
 class AppShell : public GameTest {
 protected:
     void SetUp() override {
+        engine::Log::setSink([](const std::string&, const std::string&) {});
         Mgr_Scene::getInstance()->onClear(false);
         std::string pattern = (std::filesystem::temp_directory_path() / "tt-app-XXXXXX").string();
         if (::mkdtemp(pattern.data())) dir = pattern;
@@ -157,6 +159,11 @@ TEST_F(AppShell, LogoLoadsEverythingThenLeavesForTheHomeScreen) {
     EXPECT_TRUE(StorageData::getInstance()->isComplete());
     EXPECT_EQ(scenes->getSceneFlag(), uiflag::Farm);
     EXPECT_EQ(logo->getUIState(), UIState::Exit);
+    // The saved theme became the background behind every panel.
+    auto* bg = dynamic_cast<GameBg*>(scenes->getSingletonScene()->getBg());
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->getTheme(), 0);
+    EXPECT_EQ(bg->getPosition(), engine::Vec2(540, 720));
     engine::Director::getInstance()->stepFrames(30);
     UI_Base* home = scenes->getTopUI();
     ASSERT_NE(home, nullptr);

@@ -248,6 +248,21 @@ TEST_F(PushProtocol, LeavingChildHandsDataBackToItsParent) {
     EXPECT_EQ(events(), (std::vector<std::string>{"A in", "A idle", "B in", "B idle", "A handback:replay", "A show:7", "B out"}));
 }
 
+TEST_F(PushProtocol, CoveringPopupWithoutShowClipLeavesTheOpenerIdleAsItsExitStarts) {
+    probe(kA, 0, 6, 6, 6);
+    probe(kB, 0, 12, 0, 0);
+    UI_Base* a = open(kA);
+    UiIntent intent;
+    intent.flag = kB;
+    intent.mode = PushMode::AtOnce;
+    a->pushUI(intent, UIState::Cover);
+    UI_Base* b = manager()->getTopUI();
+    b->onTouchKeyBack();
+    EXPECT_EQ(a->getUIState(), UIState::Idle);
+    EXPECT_EQ(b->getUIState(), UIState::Exit);
+    EXPECT_TRUE(manager()->isStacked(b));
+}
+
 // --- mended faults
 
 // A flag that opens nothing leaves the opener idle again, and visible.
