@@ -21,6 +21,19 @@ public:
     virtual bool init();
     virtual void onClear(bool construct);
 
+    // Start-up: the saved "lang" key, or on a first start the system's.
+    void onInit(engine::LanguageType system);
+    // One load step per call; complete after the last.
+    void onLoad();
+    bool isComplete() const { return loadStep >= kLoadSteps; }
+    // Writes the keyed records and flushes the store.
+    void onSave();
+    // The 0.1 s tick of the records' timers.
+    void onUpdate(float dt);
+    // Background and foreground; nothing before the load is complete.
+    void onPause();
+    void onResume();
+
     zone::Player& getPlayer() { return player; }
 
     // The player's switches, read by the sound manager at every call.
@@ -50,6 +63,9 @@ protected:
 private:
     static StorageData* _gInstance;
 
+    static constexpr int kLoadSteps = 9;
+
     std::string language;
     zone::Player player;
+    int loadStep = 0;
 };
