@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/UserDefault.h"
+
 StorageData* StorageData::_gInstance = nullptr;
 
 StorageData* StorageData::getInstance() {
@@ -19,7 +21,37 @@ StorageData::~StorageData() { onClear(false); }
 
 bool StorageData::init() { return true; }
 
-void StorageData::onClear(bool) { language.clear(); }
+void StorageData::onClear(bool) {
+    language.clear();
+    loadStep = 0;
+}
+
+void StorageData::onInit(engine::LanguageType system) {
+    const std::string saved = engine::UserDefault::getInstance()->getStringForKey("lang");
+    language = isOfferedLanguage(saved) ? saved : languageCodeFor(system);
+}
+
+void StorageData::onLoad() {
+    if (isComplete()) return;
+    // The last step writes what the earlier ones read.
+    if (loadStep == kLoadSteps - 1) onSave();
+    ++loadStep;
+}
+
+void StorageData::onSave() { engine::UserDefault::getInstance()->flush(); }
+
+void StorageData::onUpdate(float) {}
+
+void StorageData::onPause() {
+    if (isComplete()) onSave();
+}
+
+void StorageData::onResume() {}
+
+// The record reaches the store once the keyed records are saved.
+void StorageData::setMusic(bool on) { player.music = on; }
+
+void StorageData::setSound(bool on) { player.sound = on; }
 
 bool StorageData::isOfferedLanguage(const std::string& code) {
     return code == "en" || code == "cn-hk" || code == "jp" || code == "kr";

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "platform/Application.h"
+#include "storage/Player.h"
 
-// The save data. For now it holds the language; the records join it later.
+// The save data. For now it holds the language and the player record; the
+// other records join it later.
 class StorageData {
 public:
     static StorageData* getInstance();
@@ -18,6 +20,27 @@ public:
     virtual void setLanguage(const std::string& code) { language = code; }
     virtual bool init();
     virtual void onClear(bool construct);
+
+    // Start-up: the saved "lang" key, or on a first start the system's.
+    void onInit(engine::LanguageType system);
+    // One load step per call; complete after the last.
+    void onLoad();
+    bool isComplete() const { return loadStep >= kLoadSteps; }
+    // Writes the keyed records and flushes the store.
+    void onSave();
+    // The 0.1 s tick of the records' timers.
+    void onUpdate(float dt);
+    // Background and foreground; nothing before the load is complete.
+    void onPause();
+    void onResume();
+
+    zone::Player& getPlayer() { return player; }
+
+    // The player's switches, read by the sound manager at every call.
+    bool isMusic() const { return player.music; }
+    void setMusic(bool on);
+    bool isSound() const { return player.sound; }
+    void setSound(bool on);
 
     // The language codes the game has texts for: "en", "cn-hk", "jp", "kr".
     static bool isOfferedLanguage(const std::string& code);
@@ -40,5 +63,9 @@ protected:
 private:
     static StorageData* _gInstance;
 
+    static constexpr int kLoadSteps = 9;
+
     std::string language;
+    zone::Player player;
+    int loadStep = 0;
 };

@@ -1,0 +1,12 @@
+#include "bridge/Mgr_Stats.h"
+
+Mgr_Stats* Mgr_Stats::_gInstance = nullptr;
+
+Mgr_Stats* Mgr_Stats::getInstance() {
+    if (!_gInstance) _gInstance = new Mgr_Stats();
+    return _gInstance;
+}
+
+void Mgr_Stats::onInit() {}
+void Mgr_Stats::onPause() {}
+void Mgr_Stats::onResume() {}

@@ -1,0 +1,142 @@
+// The desktop runner: a window (or a headless run) over the SDL backend.
+//
+//   tiletray [--headless] [--frames N] [--size WxH] [--screenshot out.png]
+//            [--shot N:out.png]... [--assets DIR] [--locale ll_CC] [--no-audio]
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "desktop/BackendCheckApp.h"
+#include "platform/AssetReader.h"
+#include "platform/AudioEngine.h"
+#include "platform/DesktopHost.h"
+#include "platform/DesktopUrlOpener.h"
+#include "platform/Director.h"
+#include "platform/SdlMixerAudioBackend.h"
+
+namespace {
+
+void usage(std::FILE* to) {
+    std::fputs(
+        "usage: tiletray [options]\n"
+        "  --headless          no window: software rendering, fixed 1/60 s steps\n"
+        "  --frames N          stop after N frames (headless default 1)\n"
+        "  --size WxH          window size in points, or headless size in pixels (540x960)\n"
+        "  --screenshot PATH   PNG of the last frame (with --frames; else of frame 1)\n"
+        "  --shot N:PATH       PNG of frame N (may be repeated)\n"
+        "  --assets DIR        asset root (default: the repository's data/)\n"
+        "  --locale LOCALE     language as a locale, e.g. ja_JP.UTF-8\n"
+        "  --no-audio          keep the silent audio backend\n",
+        to);
+}
+
+// Sound libraries probing for a device write their failures straight to
+// stderr; a machine without sound should start without that noise.
+std::unique_ptr<engine::SdlMixerAudioBackend> openMixerQuietly() {
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    auto mixer = engine::SdlMixerAudioBackend::open();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    if (null >= 0) ::close(null);
+    return mixer;
+}
+
+bool parseInt(const char* s, int& out) {
+    if (!s || !*s) return false;
+    char* end = nullptr;
+    const long v = std::strtol(s, &end, 10);
+    if (*end || v < 0 || v > 100000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::DesktopOptions options;
+    std::string screenshot, assets, locale;
+    bool audio = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--frames") {
+            if (!parseInt(value(), options.frames)) return usage(stderr), 2;
+        } else if (a == "--size") {
+            const char* v = value();
+            int w = 0, h = 0;
+            if (!v || std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 16 || h < 16) return usage(stderr), 2;
+            options.width = w;
+            options.height = h;
+        } else if (a == "--screenshot") {
+            const char* v = value();
+            if (!v) return usage(stderr), 2;
+            screenshot = v;
+        } else if (a == "--shot") {
+            const char* v = value();
+            const std::string s = v ? v : "";
+            const auto colon = s.find(':');
+            int frame = 0;
+            if (colon == std::string::npos || !parseInt(s.substr(0, colon).c_str(), frame) || frame < 1 ||
+                colon + 1 >= s.size())
+                return usage(stderr), 2;
+            options.screenshots[frame] = s.substr(colon + 1);
+        } else if (a == "--assets") {
+            const char* v = value();
+            if (!v) return usage(stderr), 2;
+            assets = v;
+        } else if (a == "--locale") {
+            const char* v = value();
+            if (!v) return usage(stderr), 2;
+            locale = v;
+        } else if (a == "--no-audio") {
+            audio = false;
+        } else if (a == "--help" || a == "-h") {
+            usage(stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "tiletray: unknown option %s\n", a.c_str());
+            usage(stderr);
+            return 2;
+        }
+    }
+    if (!screenshot.empty()) options.screenshots[options.frames > 0 ? options.frames : 1] = screenshot;
+    if (!assets.empty()) engine::AssetReader::setRoot(assets);
+
+    // Real sound in a window when a device opens; headless runs and machines
+    // without one keep the silent backend.
+    std::string audioName = "silent";
+    if (audio && !options.headless) {
+        if (auto mixer = openMixerQuietly()) {
+            engine::AudioEngine::setBackend(std::move(mixer));
+            audioName = "mixer";
+        }
+    }
+
+    int code = 0;
+    {
+        desktop::BackendCheckApp app(audioName);
+        if (!locale.empty()) app.setLocaleOverride(locale);
+        app.setURLOpener(engine::DesktopUrlOpener().asOpener());
+        engine::DesktopHost host(options);
+        code = host.run(app);
+        engine::AudioEngine::end();
+        engine::Director::getInstance()->reset();
+    }
+    engine::AudioEngine::setBackend(nullptr);
+    SDL_Quit();
+    return code;
+}
