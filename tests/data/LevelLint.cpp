@@ -6,9 +6,8 @@
 #include <set>
 #include <tuple>
 
-#include <rapidjson/document.h>
-
 #include "platform/JsonFields.h"
+#include "platform/RapidJson.h"
 
 namespace tt_test {
 

@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "LevelLint.h"
 #include "platform/Director.h"
 #include "platform/FileUtils.h"
+#include "platform/RapidJson.h"
 
 using tt_test::LevelLint;
 

@@ -4,8 +4,7 @@
 #include <climits>
 #include <cstdio>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include "platform/RapidJson.h"
 
 namespace levelgen {
 
