@@ -1,7 +1,122 @@
 #include "app/Mgr_App.h"
 
+#include <new>
+
+#include "bridge/Mgr_Ads.h"
+#include "bridge/Mgr_Remote.h"
+#include "bridge/Mgr_Social.h"
+#include "bridge/Mgr_Stats.h"
+#include "game/GameBg.h"
+#include "game/Mgr_Game.h"
+#include "platform/Application.h"
+#include "platform/Director.h"
+#include "platform/GLView.h"
+#include "scene/Mgr_Guide.h"
+#include "scene/Mgr_Scene.h"
+#include "scene/Mgr_Sound.h"
 #include "storage/StorageData.h"
 
+Mgr_App* Mgr_App::_gInstance = nullptr;
+
+Mgr_App* Mgr_App::getInstance() {
+    if (!_gInstance) {
+        auto* app = new (std::nothrow) Mgr_App();
+        if (app && app->init()) _gInstance = app;
+        else delete app;
+    }
+    return _gInstance;
+}
+
 Mgr_App::~Mgr_App() = default;
+
+bool Mgr_App::init() { return true; }
+
+void Mgr_App::onStart() {}
+
+void Mgr_App::onCreate() {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getOpenGLView()) {
+        engine::GLView* view = engine::GLView::create("Project");
+        view->setFrameZoomFactor(0.65f);
+        view->setFrameSize(kFrameWidth, kFrameHeight);
+        director->setOpenGLView(view);
+    }
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0f / 60);
+    initGeometry();
+    start();
+
+    Mgr_Scene* scenes = Mgr_Scene::getInstance();
+    if (!scenes) return;
+    scenes->setBgCreator([]() -> SceneBg* { return GameBg::create(); });
+    SingletonScene* scene = scenes->createSingletonScene();
+    if (!scene) return;
+    scenes->runUI(uiflag::Logo);
+    director->runWithScene(scene);
+}
+
+void Mgr_App::initGeometry() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    const engine::Size frame = view->getFrameSize();
+    // A view without a frame yet is taken as the shell's own frame.
+    uiRatio = frame.height > 0 ? frame.width / frame.height : kFrameWidth / kFrameHeight;
+    const bool wide = uiRatio > kRatioThreshold;
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                  wide ? engine::ResolutionPolicy::FIXED_HEIGHT : engine::ResolutionPolicy::FIXED_WIDTH);
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    visibleRect = engine::Rect(origin.x, origin.y, visible.width, visible.height);
+    fitRatio = engine::Vec2(visible.width / kDesignWidth, visible.height / kDesignHeight);
+    gameRect = engine::Rect(wide ? (visible.width - kDesignWidth) * 0.5f : 0.0f, 0.0f, kDesignWidth, kDesignHeight);
+}
+
+void Mgr_App::start() {
+    if (StorageData* data = StorageData::getInstance()) {
+        const engine::Application* app = engine::Application::getInstance();
+        data->onInit(app ? app->getCurrentLanguage()
+                         : engine::Application::languageFromLocale(engine::Application::systemLocale()));
+    }
+    if (Mgr_Game* game = Mgr_Game::getInstance()) game->onInit();
+    Mgr_Remote::getInstance()->onInit();
+    Mgr_Ads::getInstance()->onInit();
+    Mgr_Stats::getInstance()->onInit();
+    Mgr_Social::getInstance()->onInit();
+    Mgr_Guide::getInstance()->onInit();
+}
+
+void Mgr_App::onPause() {
+    if (Mgr_Game* game = Mgr_Game::getInstance()) game->onPause();
+    if (StorageData* data = StorageData::getInstance()) data->onPause();
+    Mgr_Remote::getInstance()->onPause();
+    Mgr_Ads::getInstance()->onPause();
+    Mgr_Stats::getInstance()->onPause();
+    Mgr_Social::getInstance()->onPause();
+    if (Mgr_Sound* sound = Mgr_Sound::getInstance()) sound->onPause();
+}
+
+void Mgr_App::onResume() {
+    if (Mgr_Game* game = Mgr_Game::getInstance()) game->onResume();
+    if (StorageData* data = StorageData::getInstance()) data->onResume();
+    Mgr_Remote::getInstance()->onResume();
+    Mgr_Ads::getInstance()->onResume();
+    Mgr_Stats::getInstance()->onResume();
+    Mgr_Social::getInstance()->onResume();
+    if (Mgr_Sound* sound = Mgr_Sound::getInstance()) sound->onResume();
+}
+
+void Mgr_App::onDestory() {
+    engine::Director* director = engine::Director::getInstance();
+    // Asked twice: the engine on the phone acts on the second request.
+    director->end();
+    director->end();
+}
+
+void Mgr_App::fitVec2(engine::Vec2& point) const {
+    point.x *= fitRatio.x;
+    point.y *= fitRatio.y;
+}
+
+engine::Vec2 Mgr_App::fitXY(float x, float y) const { return engine::Vec2(x * fitRatio.x, y * fitRatio.y); }
 
 std::string Mgr_App::getGlobalization(const std::string& pattern) { return StorageData::formatLanguage(pattern); }

@@ -7,6 +7,10 @@ Mgr_Stats* Mgr_Stats::getInstance() {
     return _gInstance;
 }
 
+void Mgr_Stats::onInit() {}
+void Mgr_Stats::onPause() {}
+void Mgr_Stats::onResume() {}
+
 void Mgr_Stats::statsItem(const std::string&, int, int) {}
 
 void Mgr_Stats::statsUseItem(const std::string&, int) {}

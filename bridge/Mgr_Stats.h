@@ -2,11 +2,18 @@
 
 #include <string>
 
-// The statistics bridge to the host application. Each event is one host
-// call; on this machine there is no host, so the events go nowhere.
+// Statistics events for the host. Each event is one host call; on this
+// machine there is no host, so the events go nowhere.
 class Mgr_Stats {
 public:
     static Mgr_Stats* getInstance();
+    Mgr_Stats(const Mgr_Stats&) = delete;
+    Mgr_Stats& operator=(const Mgr_Stats&) = delete;
+
+    void onInit();
+    // Application to the background and back.
+    void onPause();
+    void onResume();
 
     // Grants and booster uses are not reported.
     void statsItem(const std::string& name, int amount, int source);
@@ -22,6 +29,5 @@ public:
 
 private:
     Mgr_Stats() = default;
-
     static Mgr_Stats* _gInstance;
 };

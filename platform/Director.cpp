@@ -55,16 +55,19 @@ void Director::replaceScene(Scene* scene) {
     _nextScene = scene;
 }
 
+void Director::endRunningScene() {
+    if (!_runningScene) return;
+    Scene* old = _runningScene;
+    _runningScene = nullptr;
+    old->onExit();
+    old->cleanup();
+    old->release();
+}
+
 void Director::setNextScene() {
     Scene* next = _nextScene;
     _nextScene = nullptr;
-    if (_runningScene) {
-        Scene* old = _runningScene;
-        _runningScene = nullptr;
-        old->onExit();
-        old->cleanup();
-        old->release();
-    }
+    endRunningScene();
     _runningScene = next;
     next->onEnter();
     next->onEnterTransitionDidFinish();
@@ -113,13 +116,7 @@ void Director::reset() {
         _nextScene->release();
         _nextScene = nullptr;
     }
-    if (_runningScene) {
-        Scene* old = _runningScene;
-        _runningScene = nullptr;
-        old->onExit();
-        old->cleanup();
-        old->release();
-    }
+    endRunningScene();
     _eventDispatcher->reset();
     setOpenGLView(nullptr);
     AutoreleasePool::getInstance()->clear();

@@ -79,6 +79,7 @@ public:
 private:
     Director();
     void setNextScene();
+    void endRunningScene();
 
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;

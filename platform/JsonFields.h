@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <rapidjson/document.h>
+#include "platform/RapidJson.h"
 
 #include "platform/Geometry.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include <rapidjson/document.h>
+#include "platform/RapidJson.h"
 
 #include "platform/AssetNames.h"
 #include "platform/FileUtils.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <rapidjson/document.h>
+#include "platform/RapidJson.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include <rapidjson/document.h>
+#include "platform/RapidJson.h"
 
 #include "platform/ActionTimelineCache.h"
 #include "platform/AssetNames.h"

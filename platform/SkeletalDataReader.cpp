@@ -13,16 +13,7 @@
 #include <string>
 #include <utility>
 
-// RapidJSON 1.1.0 offsets a null pointer when its parse stack first grows
-// (harmless in practice, but clang's undefined-behaviour checker stops on it).
-// The standard headers it uses come first so the exemption covers only its code.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
-#endif
-#include <rapidjson/document.h>
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
+#include "platform/RapidJson.h"
 
 namespace engine::skeletal {
 

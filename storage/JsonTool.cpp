@@ -5,15 +5,7 @@
 #include <charconv>
 #include <string_view>
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
-#endif
-#include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
+#include "platform/RapidJson.h"
 
 #include "platform/FileUtils.h"
 #include "storage/Challenge.h"

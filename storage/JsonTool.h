@@ -16,15 +16,7 @@
 #include <utility>
 #include <vector>
 
-// RapidJSON 1.1.0 offsets its null parse stack before the first allocation;
-// clang's pointer-overflow checker stops on that inside the library.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
-#endif
-#include <rapidjson/document.h>
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
+#include "platform/RapidJson.h"
 
 #include "platform/Ref.h"
 

@@ -4,7 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
+#include "platform/RapidJson.h"
 
 #include <bit>
 #include <cmath>

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/GameApplication.h"
+
+// The library's entry, called by the engine once it has loaded the library:
+// one debug line, then a new application object in the process-wide holder
+// (one already there is destroyed first). The holder destroys the object
+// when the process exits.
+void applicationInit();
+
+// The application object in the holder, or null before the entry ran.
+GameApplication* heldApplication();
+// Destroys the held object, as the end of the process does.
+void releaseApplication();

@@ -1,0 +1,4 @@
+#include "scene/SceneBg.h"
+
+SceneBg::SceneBg() = default;
+SceneBg::~SceneBg() = default;
