@@ -166,4 +166,50 @@ TEST_F(RolloverTest, TheDayStatisticsResetThePassedLevels) {
     EXPECT_FALSE(StorageData::isNewDay(t));
 }
 
+TEST_F(RolloverTest, TheSeasonalEventStaysEmptyUnlessStarted) {
+    load();
+    EXPECT_EQ(data()->getChristmas().state, CState::None);
+    EXPECT_FALSE(data()->isXmasMusic());
+    EXPECT_FALSE(data()->haveChristmas());
+    EXPECT_EQ(data()->findChristmas(), -2);
+    EXPECT_FALSE(data()->receiveChristmas(-1));
+
+    // Started by hand on 22 December: a free reward, then day rewards by levels won.
+    data()->initChristmas();
+    EXPECT_EQ(data()->getChristmas().state, CState::Locked);
+    data()->updateChristmas(PinnedClock::local(2026, 12, 21, 12, 0, 0, -1));
+    EXPECT_EQ(data()->getChristmas().state, CState::Locked);
+    const long start = PinnedClock::local(2026, 12, 22, 12, 0, 0, -1);
+    data()->updateChristmas(start);
+    const zone::ChristmasEvent& e = data()->getChristmas();
+    EXPECT_EQ(e.state, CState::New);
+    EXPECT_EQ(e.timer.end, static_cast<double>(PinnedClock::local(2027, 1, 11, 0, 0, 0, -1)));
+    EXPECT_TRUE(data()->haveChristmas());
+    EXPECT_TRUE(data()->isXmasMusic());
+    EXPECT_EQ(data()->findChristmas(), -1);
+    EXPECT_TRUE(data()->receiveChristmas(-1));
+    EXPECT_FALSE(data()->receiveChristmas(-1));
+    EXPECT_FALSE(data()->receiveChristmas(99));
+    EXPECT_EQ(data()->findChristmas(), -2);
+    // The shipped event lists no day rewards.
+    EXPECT_FALSE(data()->recordChristmas());
+}
+
+TEST_F(RolloverTest, TimerHelpersAndTheTaskWait) {
+    load();
+    zone::Timer t;
+    StorageData::resetTimer(t, CState::Active, 600, 0);
+    EXPECT_EQ(t.start, static_cast<double>(clock.now()));
+    EXPECT_EQ(t.end - t.current, 600.0);
+    StorageData::resetTimer(t, CState::None, 600, 5);
+    EXPECT_EQ(t.end, 0.0);
+    EXPECT_EQ(t.state, CState::None);
+    data()->doTaskWait();
+    EXPECT_EQ(data()->getTask().state, CState::Cooldown);
+    EXPECT_EQ(data()->taskTimer().end - data()->taskTimer().current, 600.0);
+    EXPECT_EQ(data()->getIntStorage(StorageType::Player, 4), 4);
+    EXPECT_EQ(data()->getStorageKey(StorageType::Supply), "supply_box");
+    EXPECT_EQ(data()->getStorageKey(static_cast<StorageType>(40)), "");
+}
+
 } // namespace
