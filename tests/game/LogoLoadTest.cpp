@@ -94,7 +94,10 @@ TEST_F(LogoLoad, OnlyTheLastTextureOfAGroupMovesOn) {
 TEST_F(LogoLoad, MusicStartsAsTheLastStepEndsBeforeTheLogoLeaves) {
     UI_Logo* logo = startLogo();
     Mgr_Sound* sound = Mgr_Sound::getInstance();
+    // Forget a track an earlier test started: the save data's defaults turn the music on.
     sound->stopMusic(sound->getMusicId());
+    sound->onClear(false);
+    sound->init();
     for (int i = 0; i < 600 && logo->getLoadFlag() != LoadFlag::ArmatureGame; ++i) frames(1);
     ASSERT_EQ(logo->getLoadFlag(), LoadFlag::ArmatureGame);
     StorageData::getInstance()->setMusic(true);
