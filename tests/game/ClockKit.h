@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,13 @@
 // test, and puts both back afterwards.
 class PinnedClock {
 public:
-    explicit PinnedClock(const char* zone = "Europe/Berlin") {
+    // Central European time, from the zone database when it is installed,
+    // else the same rule written out.
+    static const char* defaultZone() {
+        return std::ifstream("/usr/share/zoneinfo/Europe/Berlin").good() ? "Europe/Berlin" : "CET-1CEST,M3.5.0,M10.5.0/3";
+    }
+
+    explicit PinnedClock(const char* zone = defaultZone()) {
         if (const char* old = std::getenv("TZ")) _oldZone = old;
         ::setenv("TZ", zone, 1);
         ::tzset();
