@@ -100,6 +100,21 @@ bool knownThemeState(int s) {
     return s == CState::Locked || s == CState::Opened || s == CState::Unlocked || s == CState::New;
 }
 
+// States each record can be in; any other is damage.
+bool knownTaskState(int s) {
+    return s == CState::Locked || s == CState::New || s == CState::Active || s == CState::Complete ||
+           s == CState::Finished || s == CState::Cooldown;
+}
+
+bool knownWheelState(int s) {
+    return s == CState::Locked || s == CState::Unlocked || s == CState::New || s == CState::Active ||
+           s == CState::Complete || s == CState::Ready;
+}
+
+bool knownChallengeState(int s) {
+    return s == CState::Locked || s == CState::New || s == CState::Active || s == CState::Complete;
+}
+
 bool knownStageState(int s) {
     return s == CState::Locked || s == CState::Active || s == CState::Complete || s == CState::Opened;
 }
@@ -341,7 +356,7 @@ void StorageData::initTask() {
     }
     zone::DailyTask read;
     const bool parsed = JsonTool::formatDailyTask(read, text) == JsonTool::kSuccess;
-    const bool sound = parsed && validTimer(read.timer) && read.id >= 0 && read.id < kTaskSets && read.index >= 0 &&
+    const bool sound = parsed && knownTaskState(read.state) && validTimer(read.timer) && read.id >= 0 && read.id < kTaskSets && read.index >= 0 &&
                        (read.infos.empty() ? read.index == 0 : read.index < static_cast<int>(read.infos.size()));
     if (!sound) {
         task = zone::DailyTask();
@@ -363,7 +378,8 @@ void StorageData::initChallenge() {
     }
     zone::Challenge read;
     const bool parsed = JsonTool::formatChallenge(read, text) == JsonTool::kSuccess;
-    if (parsed && validTimer(read.timer) && read.index >= 0 && read.index <= kChallengeStages && read.next >= 0 &&
+    if (parsed && knownChallengeState(read.state) && validTimer(read.timer) && read.index >= 0 &&
+        read.index <= kChallengeStages && read.next >= 0 &&
         read.next <= kChallengeStages) {
         challenge = read;
         return;
@@ -386,7 +402,8 @@ void StorageData::initLevel() {
 }
 
 bool StorageData::luckyIsSound() const {
-    if (!validTimer(lucky.timer) || lucky.items.size() != lucky.muls.size()) return false;
+    if (!knownWheelState(lucky.state) || !validTimer(lucky.timer) || lucky.items.size() != lucky.muls.size())
+        return false;
     if (lucky.state == CState::Locked) return true;
     if (lucky.index < 0 || lucky.index > kSpins || lucky.randoms.size() != static_cast<std::size_t>(kSpins))
         return false;
@@ -417,7 +434,9 @@ void StorageData::initLucky() {
 void StorageData::initSupply() {
     const std::string text = recordText(StorageType::Supply);
     zone::Timer read;
-    if (!text.empty() && JsonTool::formatTimer(read, text) == JsonTool::kSuccess && validTimer(read)) {
+    // Only a running or ready box ever moves on.
+    if (!text.empty() && JsonTool::formatTimer(read, text) == JsonTool::kSuccess && validTimer(read) &&
+        (read.state == CState::Active || read.state == CState::Complete)) {
         supply = read;
         return;
     }

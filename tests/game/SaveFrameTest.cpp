@@ -144,10 +144,31 @@ TEST_F(SaveFrameTest, DamagedRecordsFallBackToTheirDefaults) {
          }},
         {"task set out of range", {{"daily_task", R"({"state":1,"id":-4})"}},
          [](StorageData& d) { EXPECT_EQ(d.getTask().id, 0); }},
-        {"task {}: ran out, renewed", {{"daily_task", "{}"}},
+        {"task {}", {{"daily_task", "{}"}},
          [](StorageData& d) {
              EXPECT_EQ(d.getTask().state, CState::New);
-             EXPECT_EQ(d.getTask().id, 1);
+             EXPECT_EQ(d.getTask().id, 0);
+             EXPECT_EQ(d.getTask().infos.size(), 3u);
+         }},
+        {"wheel {}", {{"lucky_draw", "{}"}},
+         [](StorageData& d) {
+             EXPECT_EQ(d.getLucky().state, CState::Unlocked);
+             EXPECT_EQ(d.getLucky().randoms.size(), 6u);
+         }},
+        {"challenge {}", {{"challenge", "{}"}},
+         [](StorageData& d) {
+             EXPECT_EQ(d.getChallenge().state, CState::Active);
+             EXPECT_FALSE(d.getChallenge().infos.empty());
+         }},
+        {"supply {}", {{"supply_box", "{}"}},
+         [](StorageData& d) {
+             EXPECT_EQ(d.getSupply().state, CState::Active);
+             EXPECT_EQ(d.getSupply().end - d.getSupply().current, 180.0);
+         }},
+        {"task in a state it cannot have", {{"daily_task", R"({"state":3,"id":5,)" + timer + "}"}},
+         [](StorageData& d) {
+             EXPECT_EQ(d.getTask().state, CState::New);
+             EXPECT_EQ(d.getTask().id, 0);
          }},
         {"wheel not JSON", {{"lucky_draw", "wheel"}},
          [](StorageData& d) {
