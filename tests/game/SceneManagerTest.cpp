@@ -375,6 +375,46 @@ TEST_F(SceneChange, BackKeyDuringTheChangeIsIgnored) {
     EXPECT_EQ(load->getUIState(), UIState::Idle);
 }
 
+TEST_F(SceneChange, LoadingPanelExitButtonActsOnlyWhenIdleAndCancelsTheChange) {
+    probe(6, 0, 0, 0, 0);
+    probe(3, 0, 0, 0, 0);
+    open(6);
+    layout("UILoad", panelLayout("UILoad", 10, 6, 0, 0, "Exit"));
+    manager()->changeUI(1, 6, 3);
+    UI_Base* load = manager()->getTopUI();
+    ASSERT_NE(dynamic_cast<UI_Load*>(load), nullptr);
+    engine::RefGuard keep(load);
+    tap({405, 720});
+    EXPECT_EQ(load->getUIState(), UIState::Enter) << "still entering: the tap is ignored";
+    frames(12);
+    ASSERT_EQ(load->getUIState(), UIState::Idle);
+    tap({405, 720});
+    EXPECT_EQ(load->getUIState(), UIState::Exit);
+    // Gone before its first wait is over: the target never comes.
+    engine::Director::getInstance()->stepSeconds(1.0f);
+    EXPECT_EQ(load->getParent(), nullptr);
+    EXPECT_EQ(manager()->getTopUI(), nullptr);
+    EXPECT_EQ(manager()->getUi(3), nullptr);
+}
+
+TEST_F(SceneChange, LoadingPanelStartButtonHidesItBeneathANewLogo) {
+    probe(0, 0, 0, 0, 0);  // a logo that does not load
+    layout("UILoad", panelLayout("UILoad", 10, 6, 0, 0, "Start"));
+    manager()->changeUI(1, 6, 6);
+    UI_Base* load = manager()->getTopUI();
+    frames(12);
+    ASSERT_EQ(load->getUIState(), UIState::Idle);
+    tap({405, 720});
+    EXPECT_EQ(load->getUIState(), UIState::Hide);
+    EXPECT_TRUE(manager()->isStacked(load));
+    UI_Base* logo = manager()->getUi(uiflag::Logo);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(manager()->isStacked(logo));
+    EXPECT_EQ(logo->getFromUI(), load);
+    EXPECT_EQ(logo->getFromUiIntent().mode, PushMode::AtOnce);
+    EXPECT_EQ(logo->getFromUiIntent().showAnim, "enter");
+}
+
 TEST_F(SceneStack, RibbonsOnlyAboveSevenMirroredAtBothEdges) {
     manager()->screenRibbon(7);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
