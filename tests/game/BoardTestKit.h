@@ -87,9 +87,11 @@ protected:
     void TearDown() override {
         game()->onClear(false);
         game()->getLevelDoc().SetObject();
-        Mgr_Sound::getInstance()->onClear(false);
         engine::AudioEngine::setBackend(nullptr);
         GameTest::TearDown();
+        // The sound lists as the default data gives them, for the suites after.
+        Mgr_Sound::getInstance()->onClear(false);
+        Mgr_Sound::getInstance()->init();
     }
 
     static Mgr_Game* game() { return Mgr_Game::getInstance(); }
