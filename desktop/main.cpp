@@ -2,6 +2,10 @@
 //
 //   tiletray [--headless] [--frames N] [--size WxH] [--screenshot out.png]
 //            [--shot N:out.png]... [--assets DIR] [--locale ll_CC] [--no-audio]
+//            [--backend-check]
+//
+// It starts the game through the library's entry, as the phone's engine does;
+// --backend-check shows a scene of every node kind instead.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +16,7 @@
 
 #include <SDL.h>
 
+#include "app/AppEntry.h"
 #include "desktop/BackendCheckApp.h"
 #include "platform/AssetReader.h"
 #include "platform/AudioEngine.h"
@@ -32,7 +37,8 @@ void usage(std::FILE* to) {
         "  --shot N:PATH       PNG of frame N (may be repeated)\n"
         "  --assets DIR        asset root (default: the repository's data/)\n"
         "  --locale LOCALE     language as a locale, e.g. ja_JP.UTF-8\n"
-        "  --no-audio          keep the silent audio backend\n",
+        "  --no-audio          keep the silent audio backend\n"
+        "  --backend-check     show the backend check scene instead of the game\n",
         to);
 }
 
@@ -68,6 +74,7 @@ int main(int argc, char** argv) {
     engine::DesktopOptions options;
     std::string screenshot, assets, locale;
     bool audio = true;
+    bool backendCheck = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -104,6 +111,8 @@ int main(int argc, char** argv) {
             locale = v;
         } else if (a == "--no-audio") {
             audio = false;
+        } else if (a == "--backend-check") {
+            backendCheck = true;
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
@@ -127,14 +136,21 @@ int main(int argc, char** argv) {
     }
 
     int code = 0;
-    {
-        desktop::BackendCheckApp app(audioName);
+    auto runApp = [&](engine::Application& app) {
         if (!locale.empty()) app.setLocaleOverride(locale);
         app.setURLOpener(engine::DesktopUrlOpener().asOpener());
         engine::DesktopHost host(options);
         code = host.run(app);
         engine::AudioEngine::end();
         engine::Director::getInstance()->reset();
+    };
+    if (backendCheck) {
+        desktop::BackendCheckApp app(audioName);
+        runApp(app);
+    } else {
+        applicationInit();
+        if (GameApplication* app = heldApplication()) runApp(*app);
+        releaseApplication();
     }
     engine::AudioEngine::setBackend(nullptr);
     SDL_Quit();
