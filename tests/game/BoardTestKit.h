@@ -85,6 +85,8 @@ protected:
     }
 
     void TearDown() override {
+        // The board's tiles go back before the pool is cleared.
+        model->resetData();
         game()->onClear(false);
         game()->getLevelDoc().SetObject();
         engine::AudioEngine::setBackend(nullptr);
@@ -130,7 +132,13 @@ protected:
         input()->touchBegan(id, p);
         input()->touchEnded(id, p);
     }
-    void tap(const Card* tile, int id = 1) { tapAt(pointOf(tile), id); }
+    void tap(const Card* tile, int id = 1) {
+        if (!tile) {
+            ADD_FAILURE() << "no tile to tap";
+            return;
+        }
+        tapAt(pointOf(tile), id);
+    }
 
     Card* tileAt(int x, int y, int z) const {
         auto it = model->getCardMap().find(ZGrid3D(x, y, z));
