@@ -21,8 +21,15 @@ protected:
     Card* borrow() {
         Card* tile = Root_Object::borrowObject<Card>();
         scene->addChild(tile);
+        borrowed.push_back(tile);
         return tile;
     }
+    // A pooled tile is freed by its pool: every borrowed one goes back.
+    void TearDown() override {
+        for (Card* tile : borrowed) tile->returnToPool();
+        BoardTest::TearDown();
+    }
+    std::vector<Card*> borrowed;
 };
 
 TEST_F(CardTest, DataPatternsTakeOneIntegerAndPrintEverythingElseLiterally) {
