@@ -913,10 +913,13 @@ void Model::touchOff(engine::Touch* touch) {
 void Model::touchOff(Card* tile, bool forced) {
     if (!tile) return;
     if (!forced) grow = true;
+    // A face-down overlay turns up instead; ice, box, grass and insect hold the tile.
     if (Card* on = tile->visibleOn()) {
-        if ((on->isType(Card::Back) || on->isType(Card::Unknown)) && !on->getOpened()) tile->doFlip(true, on);
         if (!on->isType(Card::Back) && !on->isType(Card::Unknown)) return;
-        if (!on->getOpened()) return;
+        if (!on->getOpened()) {
+            tile->doFlip(true, on);
+            return;
+        }
     }
     if (collectCard(tile, forced)) {
         playSound(Sound::CardReset, 0.2f);

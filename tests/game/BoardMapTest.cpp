@@ -130,3 +130,25 @@ TEST_F(BoardMapTest, InvariantsAfterTheBuild) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BoardMapTest, TileComingBackLeftOfTheBorderMovesTheLineOutToIt) {
+    play(levelDoc(1, 3, {{{-6, 0}, {0, 0}, {4, 0}}}));
+    ASSERT_EQ(model->getLeft(), -6);
+    EXPECT_EQ(model->getBorderMap().at(ZDirection::Left).size(), 2u);
+    // As an undo lands it: the tile's cells now lie at columns -9 and -8.
+    Card* tile = tileAt(4, 0, 1);
+    tile->updateGrid3d(ZGrid3D(-9, 0, 1));
+    model->checkAutoScale(tile);
+    EXPECT_EQ(model->getLeft(), -9);
+    const auto& line = model->getBorderMap().at(ZDirection::Left);
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_EQ(line.begin()->first.x, -9);
+    EXPECT_EQ(line.begin()->second, tile);
+    director()->stepSeconds(0.3f);
+    EXPECT_NEAR(model->getBgNode()->getScale(), 0.7f, 1e-5);
+    tile->updateGrid3d(ZGrid3D(4, 0, 1));
+}
+
+} // namespace
