@@ -6,14 +6,17 @@
 #include "bridge/Mgr_Remote.h"
 #include "bridge/Mgr_Social.h"
 #include "bridge/Mgr_Stats.h"
+#include "core/Root_Object.h"
 #include "game/GameBg.h"
 #include "game/Mgr_Game.h"
 #include "platform/Application.h"
+#include "platform/ArmatureFactory.h"
 #include "platform/Director.h"
 #include "platform/GLView.h"
 #include "scene/Mgr_Guide.h"
 #include "scene/Mgr_Scene.h"
 #include "scene/Mgr_Sound.h"
+#include "storage/LocalData.h"
 #include "storage/StorageData.h"
 
 Mgr_App* Mgr_App::_gInstance = nullptr;
@@ -83,6 +86,19 @@ void Mgr_App::start() {
     Mgr_Stats::getInstance()->onInit();
     Mgr_Social::getInstance()->onInit();
     Mgr_Guide::getInstance()->onInit();
+}
+
+void Mgr_App::end() {
+    Mgr_Scene::destroyInstance();
+    // The level flow and the save data offer no way to drop them from
+    // outside; they stay until the process ends.
+    LocalData::destroyInstance();
+    Mgr_Sound::destroyInstance();
+    Mgr_App* app = _gInstance;
+    _gInstance = nullptr;
+    if (app) app->release();
+    Root_Object::clearPool(0);
+    engine::skeletal::ArmatureFactory::getInstance()->clear();
 }
 
 void Mgr_App::onPause() {

@@ -40,6 +40,11 @@ public:
 
     // Starts the managers in their fixed order.
     static void start();
+    // Drops the panel manager, the configuration tables, the sound player
+    // and the shell, empties every object pool and the skeletal data. The
+    // singletons otherwise live as long as the process; nothing calls this
+    // in the running game.
+    static void end();
 
     const engine::Rect& getVisibleRect() const { return visibleRect; }
     bool isPadSize() const { return uiRatio > kRatioThreshold; }

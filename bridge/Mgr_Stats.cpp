@@ -10,3 +10,15 @@ Mgr_Stats* Mgr_Stats::getInstance() {
 void Mgr_Stats::onInit() {}
 void Mgr_Stats::onPause() {}
 void Mgr_Stats::onResume() {}
+
+void Mgr_Stats::statsItem(const std::string&, int, int) {}
+
+void Mgr_Stats::statsUseItem(const std::string&, int) {}
+
+void Mgr_Stats::statsDay(const std::string&) {}
+
+void Mgr_Stats::statsTask(int, int) {}
+
+void Mgr_Stats::statsTheme(int) {}
+
+void Mgr_Stats::statsChallenge(int) {}

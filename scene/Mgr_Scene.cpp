@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <new>
 
+#include "core/Message.h"
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 #include "platform/EventListenerKeyboard.h"
+#include "platform/ListView.h"
 #include "platform/ParticleSystemQuad.h"
+#include "platform/RapidJson.h"
+#include "platform/Text.h"
+#include "platform/TextBMFont.h"
 #include "scene/Mgr_Sound.h"
 #include "scene/UITool.h"
 #include "scene/UI_Base.h"
@@ -24,6 +29,12 @@ Mgr_Scene* Mgr_Scene::getInstance() {
         else delete manager;
     }
     return _gInstance;
+}
+
+void Mgr_Scene::destroyInstance() {
+    Mgr_Scene* manager = _gInstance;
+    _gInstance = nullptr;
+    if (manager) manager->release();
 }
 
 Mgr_Scene::Mgr_Scene() = default;
@@ -65,14 +76,22 @@ SingletonScene* Mgr_Scene::createSingletonScene() {
     SingletonScene* scene = SingletonScene::create();
     if (!scene) return nullptr;
     singletonScene = scene;
+    addBackKeyListener();
+    return scene;
+}
+
+void Mgr_Scene::addBackKeyListener() {
+    if (!singletonScene) return;
     auto* listener = engine::EventListenerKeyboard::create();
     listener->onKeyPressed = [](engine::EventKeyboard::KeyCode code, engine::Event*) {
         if (code != engine::EventKeyboard::KeyCode::KEY_BACK) return;
         if (Mgr_Scene* scenes = Mgr_Scene::getInstance()) scenes->onTouchKeyBack();
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
-    return scene;
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, singletonScene.get());
 }
+
+void Mgr_Scene::registerEventListenerKeyboard() { addBackKeyListener(); }
 
 void Mgr_Scene::onTouchKeyBack() {
     UI_Base* top = getTopUI();
@@ -239,15 +258,21 @@ void Mgr_Scene::screenRibbon(int value) {
     if (Mgr_Sound* sound = Mgr_Sound::getInstance()) sound->playSound(Sound::Ribbon, 0.5f);
     if (!singletonScene) return;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const float side[] = {0.0f, visible.width};
-    for (float x : side) {
-        engine::ParticleSystemQuad* ribbon = UITool::createPsq("fx/fx_ribbon.plist", true);
-        if (!ribbon) continue;
-        ribbon->setPosition(x, visible.height * 0.5f);
-        // The right one mirrors the left.
-        ribbon->setScale(x > 0 ? -1.5f : 1.5f, 1.5f);
-        singletonScene->addChild(ribbon, 1002);
-    }
+    const float middle = visible.height * 0.5f;
+    createRibbon("fx/fx_ribbon.plist", engine::Vec2(1.5f, 1.5f), engine::Vec2(0, middle));
+    // The right one mirrors the left.
+    createRibbon("fx/fx_ribbon.plist", engine::Vec2(-1.5f, 1.5f), engine::Vec2(visible.width, middle));
+}
+
+engine::ParticleSystemQuad* Mgr_Scene::createRibbon(const std::string& file, const engine::Vec2& scale,
+                                                    const engine::Vec2& position) {
+    if (!singletonScene) return nullptr;
+    engine::ParticleSystemQuad* ribbon = UITool::createPsq(file, true);
+    if (!ribbon) return nullptr;
+    ribbon->setPosition(position);
+    ribbon->setScale(scale.x, scale.y);
+    singletonScene->addChild(ribbon, 1002);
+    return ribbon;
 }
 
 void Mgr_Scene::initBg(int theme) {
@@ -265,3 +290,135 @@ void Mgr_Scene::hideCommonUI() {
 void Mgr_Scene::showCommonUI(UIFlag) {}
 
 void Mgr_Scene::enbaleHeart(bool) {}
+
+void Mgr_Scene::onPause() {}
+
+void Mgr_Scene::onResume() {}
+
+// --- stored intents
+
+void Mgr_Scene::insertUiItent(const UiIntent& intent) {
+    if (intent.flag == uiflag::None) return;
+    pendingIntents.emplace(intent.flag, intent);  // keeps one already stored
+}
+
+void Mgr_Scene::insertUiItent(UIFlag flag, PushMode mode, int zOrder, const std::string& data) {
+    UiIntent intent;
+    intent.data = data;
+    intent.zOrder = zOrder;
+    intent.globalZOrder = 0;
+    intent.flag = flag;
+    intent.mode = mode;
+    insertUiItent(intent);
+}
+
+void Mgr_Scene::removeUiItent(UIFlag flag) { pendingIntents.erase(flag); }
+
+const UiIntent* Mgr_Scene::findUiItent() const {
+    return pendingIntents.empty() ? nullptr : &pendingIntents.rbegin()->second;
+}
+
+bool Mgr_Scene::haveUiItent() const { return !pendingIntents.empty(); }
+
+// --- node paths
+
+engine::Node* Mgr_Scene::findNode(const rapidjson::Value& path) const {
+    if (!singletonScene || !path.IsArray()) return nullptr;
+    engine::Node* node = singletonScene.get();
+    for (const rapidjson::Value& step : path.GetArray()) {
+        if (!step.IsString()) return nullptr;
+        const std::string name(step.GetString(), step.GetStringLength());
+        if (name == "2") {
+            auto* list = dynamic_cast<engine::ui::ListView*>(node);
+            node = list ? list->getItem(2) : nullptr;
+        } else {
+            node = node->seekByName(name);
+        }
+        if (!node) return nullptr;
+    }
+    return node;
+}
+
+// --- debug drawing
+
+void Mgr_Scene::drawDot(const engine::Vec2& position, float radius, const engine::Color4B& color) {
+    if (engine::DrawNode* draw = drawNode()) draw->drawDot(position, radius, color);
+}
+
+void Mgr_Scene::drawSegment(const engine::Vec2& from, const engine::Vec2& to, float radius,
+                            const engine::Color4B& color) {
+    if (engine::DrawNode* draw = drawNode()) draw->drawSegment(from, to, radius, color);
+}
+
+void Mgr_Scene::drawTriangle(const engine::Vec2& a, const engine::Vec2& b, const engine::Vec2& c,
+                             const engine::Color4B& color) {
+    if (engine::DrawNode* draw = drawNode()) draw->drawTriangle(a, b, c, color);
+}
+
+void Mgr_Scene::drawPolygon(const std::vector<engine::Vec2>& points, const engine::Color4B& fill, float borderWidth,
+                            const engine::Color4B& border) {
+    if (engine::DrawNode* draw = drawNode()) draw->drawPolygon(points, fill, borderWidth, border);
+}
+
+void Mgr_Scene::drawQuadraticBezier(const engine::Vec2& origin, const engine::Vec2& control,
+                                    const engine::Vec2& destination, unsigned int segments,
+                                    const engine::Color4B& color) {
+    if (engine::DrawNode* draw = drawNode()) draw->drawQuadBezier(origin, control, destination, segments, color);
+}
+
+void Mgr_Scene::drawCubicBezier(const engine::Vec2& origin, const engine::Vec2& control1,
+                                const engine::Vec2& control2, const engine::Vec2& destination,
+                                unsigned int segments, const engine::Color4B& color) {
+    if (engine::DrawNode* draw = drawNode())
+        draw->drawCubicBezier(origin, control1, control2, destination, segments, color);
+}
+
+void Mgr_Scene::drawRect(const engine::Rect& rect, const engine::Color4B& fill, float borderWidth,
+                         const engine::Color4B& border) {
+    const float minX = rect.getMinX(), minY = rect.getMinY(), maxX = rect.getMaxX(), maxY = rect.getMaxY();
+    drawPolygon({{minX, minY}, {minX, maxY}, {maxX, maxY}, {maxX, minY}}, fill, borderWidth, border);
+}
+
+void Mgr_Scene::clearDraw() {}
+
+// --- effects
+
+void Mgr_Scene::showTouchEft(const engine::Vec2& point) {
+    if (singletonScene) singletonScene->showTouchEft(point);
+}
+
+void Mgr_Scene::showTipText(const std::string& text, const engine::Vec2& point) {
+    if (!singletonScene) return;
+    static const char* const kTipFile = "prefabs/TipTextNode.csb";
+    engine::Node* tip = UITool::loadCsb(kTipFile);
+    if (!tip) return;
+    engine::Node* label = tip->getChildByName("Text");
+    if (auto* t = dynamic_cast<engine::ui::Text*>(label)) t->setString(text);
+    else if (auto* b = dynamic_cast<engine::ui::TextBMFont*>(label)) b->setString(text);
+    tip->setPosition(point);
+    singletonScene->addChild(tip, 3000);
+    UITool::playAnimation(kTipFile, "tip", tip, [tip] { tip->removeFromParent(); });
+}
+
+engine::Node* Mgr_Scene::createStarFx() { return nullptr; }
+
+void Mgr_Scene::flyHeart(const engine::Vec2&) {}
+
+void Mgr_Scene::flyGold(const engine::Vec2&) {}
+
+void Mgr_Scene::showRewardItemUI(ItemID) { pushUI(uiflag::RewardBox, 1005, 0); }
+
+// --- messages and timers
+
+void Mgr_Scene::sendMessage(Message* message) {
+    if (singletonScene) singletonScene->sendMessage(message);
+    else if (message) message->returnToPool();
+}
+
+void Mgr_Scene::addTimer(const std::string& name, Root_Object* timer) {
+    if (singletonScene) singletonScene->addTimer(name, timer);
+}
+
+void Mgr_Scene::removeTimer(const std::string& name) {
+    if (singletonScene) singletonScene->removeTimer(name);
+}

@@ -3,14 +3,25 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include <rapidjson/fwd.h>
+
+#include "platform/Geometry.h"
 #include "platform/Ref.h"
 #include "scene/SingletonScene.h"
 #include "scene/UIFlag.h"
 #include "scene/UIState.h"
 #include "scene/UiIntent.h"
+#include "storage/ItemID.h"
 
+class Message;
+class Root_Object;
 class UI_Base;
+
+namespace engine {
+class ParticleSystemQuad;
+}
 
 // The panel manager: owns the one scene, turns a flag into a panel, carries
 // every push and pop to the scene, runs scene changes through the loading
@@ -25,6 +36,9 @@ public:
     using Creator = std::function<UI_Base*(const std::string& name)>;
 
     static Mgr_Scene* getInstance();
+    // Drops the manager (and its hold on the scene); the next use makes a
+    // fresh one.
+    static void destroyInstance();
     ~Mgr_Scene() override;
 
     virtual UIFlag getFromUIFlag() const { return fromUIFlag; }
@@ -83,6 +97,61 @@ public:
 
     // The back key: the top panel's handling; nothing with an empty stack.
     void onTouchKeyBack();
+    // Another back-key listener on the scene, like the one made with it: the
+    // back key then reaches the top panel once per listener.
+    void registerEventListenerKeyboard();
+
+    // Stored intents, one per flag: the first one stored for a flag stays,
+    // and flag -1 is never stored.
+    void insertUiItent(const UiIntent& intent);
+    void insertUiItent(UIFlag flag, PushMode mode, int zOrder, const std::string& data);
+    void removeUiItent(UIFlag flag);
+    // The stored intent of the highest flag; null when none is stored.
+    const UiIntent* findUiItent() const;
+    bool haveUiItent() const;
+
+    // Walks a JSON array of node names down from the scene, each step the
+    // first descendant of that name (depth first); a step "2" takes item 2
+    // of the list view reached. Null as soon as a step finds nothing, or
+    // when the path is not an array of texts.
+    engine::Node* findNode(const rapidjson::Value& path) const;
+
+    // Debug drawing on the scene's draw node; nothing without one.
+    void drawDot(const engine::Vec2& position, float radius, const engine::Color4B& color);
+    void drawSegment(const engine::Vec2& from, const engine::Vec2& to, float radius, const engine::Color4B& color);
+    void drawTriangle(const engine::Vec2& a, const engine::Vec2& b, const engine::Vec2& c,
+                      const engine::Color4B& color);
+    void drawPolygon(const std::vector<engine::Vec2>& points, const engine::Color4B& fill, float borderWidth,
+                     const engine::Color4B& border);
+    void drawQuadraticBezier(const engine::Vec2& origin, const engine::Vec2& control,
+                             const engine::Vec2& destination, unsigned int segments, const engine::Color4B& color);
+    void drawCubicBezier(const engine::Vec2& origin, const engine::Vec2& control1, const engine::Vec2& control2,
+                         const engine::Vec2& destination, unsigned int segments, const engine::Color4B& color);
+    // The polygon of the four corners from the lower left, clockwise.
+    void drawRect(const engine::Rect& rect, const engine::Color4B& fill, float borderWidth,
+                  const engine::Color4B& border);
+    void clearDraw();
+
+    void showTouchEft(const engine::Vec2& point);
+    // "prefabs/TipTextNode.csb" showing the text at the point, gone at the
+    // end of its clip "tip".
+    void showTipText(const std::string& text, const engine::Vec2& point);
+    // One self-removing particle effect at z 1002.
+    engine::ParticleSystemQuad* createRibbon(const std::string& file, const engine::Vec2& scale,
+                                             const engine::Vec2& position);
+    engine::Node* createStarFx();
+    void flyHeart(const engine::Vec2& from);
+    void flyGold(const engine::Vec2& from);
+    // The reward box of the item over everything but the waiting panel.
+    void showRewardItemUI(ItemID item);
+
+    // Handed to the scene; without a scene the message goes back to its pool.
+    void sendMessage(Message* message);
+    void addTimer(const std::string& name, Root_Object* timer);
+    void removeTimer(const std::string& name);
+
+    void onPause();
+    void onResume();
 
 protected:
     Mgr_Scene();
@@ -91,6 +160,8 @@ private:
     static Mgr_Scene* _gInstance;
 
     void registerOwnPanels();
+    void addBackKeyListener();
+    engine::DrawNode* drawNode() const { return singletonScene ? singletonScene->getDrawNode() : nullptr; }
 
     UIFlag fromUIFlag = uiflag::None;
     UIFlag toUIFlag = uiflag::None;

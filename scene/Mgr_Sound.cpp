@@ -51,6 +51,12 @@ Mgr_Sound* Mgr_Sound::getInstance() {
     return _gInstance;
 }
 
+void Mgr_Sound::destroyInstance() {
+    Mgr_Sound* sound = _gInstance;
+    _gInstance = nullptr;
+    if (sound) sound->release();
+}
+
 Mgr_Sound::Mgr_Sound() { onClear(true); }
 
 Mgr_Sound::~Mgr_Sound() { AudioEngine::end(); }

@@ -51,6 +51,8 @@ public:
     static constexpr float kSoundVolume = 0.5f;
 
     static Mgr_Sound* getInstance();
+    // Drops the player, ending the audio engine; the next use makes a fresh one.
+    static void destroyInstance();
 
     // Ends the audio engine.
     ~Mgr_Sound() override;

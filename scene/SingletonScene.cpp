@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "core/Message.h"
+#include "platform/ArmatureFactory.h"
 #include "platform/Director.h"
+#include "platform/SkeletalEventObject.h"
+#include "platform/SpriteFrameCache.h"
+#include "platform/TextureCache.h"
 #include "scene/Mgr_Scene.h"
 #include "scene/UI_Common.h"
 #include "storage/StorageData.h"
@@ -10,11 +15,16 @@
 namespace {
 const char* const kTickA = "SingletonScene.tickA";
 const char* const kTickB = "SingletonScene.tickB";
+const char* const kTouchEft = "CatFeet";
 } // namespace
 
 SingletonScene::SingletonScene() = default;
 
-SingletonScene::~SingletonScene() = default;
+SingletonScene::~SingletonScene() {
+    for (Message* message : messageQueue) message->returnToPool();
+    messageQueue.clear();
+    Root_Object::clearPool(Root_Object::typeKeyOf<Message>());
+}
 
 bool SingletonScene::init() { return engine::Scene::init(); }
 
@@ -152,4 +162,36 @@ void SingletonScene::initBg(int theme, const BgCreator& creator) {
 
 void SingletonScene::changeBg(int theme) {
     if (bg) bg->doChange(theme);
+}
+
+void SingletonScene::showTouchEft(const engine::Vec2& point) {
+    UI_Base* top = getTopUI();
+    if (!top) return;
+    auto* feet = engine::skeletal::ArmatureFactory::getInstance()->buildArmatureDisplay(kTouchEft);
+    if (!feet) return;
+    feet->setPosition(point);
+    feet->setEventDispatcherEnabled(true);
+    feet->addDBEventListener(engine::skeletal::EventObject::COMPLETE, [feet](engine::skeletal::EventObject*) {
+        feet->removeFromParent();
+        feet->dispose();
+    });
+    top->addChild(feet);
+    feet->getAnimation()->play("idle", 1);
+}
+
+void SingletonScene::sendMessage(Message* message) {
+    if (message) messageQueue.push_front(message);
+}
+
+void SingletonScene::addTimer(const std::string&, Root_Object*) {}
+
+void SingletonScene::removeTimer(const std::string&) {}
+
+void SingletonScene::enbaleHeart(bool) {}
+
+void SingletonScene::releaseResource() {
+    engine::skeletal::ArmatureFactory::getInstance()->clear();
+    // Frames first: a frame that goes lets its texture go too.
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
 }

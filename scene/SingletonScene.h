@@ -1,12 +1,18 @@
 #pragma once
 
 #include <functional>
+#include <list>
+#include <string>
 #include <vector>
 
+#include "platform/DrawNode.h"
+#include "platform/Geometry.h"
 #include "platform/Scene.h"
 #include "scene/SceneBg.h"
 #include "scene/UIFlag.h"
 
+class Message;
+class Root_Object;
 class UI_Base;
 class UI_Common;
 
@@ -20,6 +26,7 @@ public:
     using BgCreator = std::function<SceneBg*()>;
 
     ENGINE_CREATE_FUNC(SingletonScene)
+    // Queued messages go back to their pool, which is then emptied.
     ~SingletonScene() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -27,8 +34,9 @@ public:
     void update(float dt) override;
     bool init() override;
 
-    virtual engine::Node* getDrawNode() const { return drawNode; }
-    virtual void setDrawNode(engine::Node* node) { drawNode = node; }
+    // A debug drawing node; the scene holds it but does not add it.
+    virtual engine::DrawNode* getDrawNode() const { return drawNode.get(); }
+    virtual void setDrawNode(engine::DrawNode* node) { drawNode = node; }
     virtual SceneBg* getBg() const { return bg; }
     virtual void setBg(SceneBg* node) { bg = node; }
 
@@ -58,6 +66,23 @@ public:
     void initBg(int theme, const BgCreator& creator);
     void changeBg(int theme);
 
+    // The paw print of a tap: the "CatFeet" armature on the top panel at
+    // `point`, played once, gone when it completes. Nothing without a top
+    // panel or without the armature's data.
+    void showTouchEft(const engine::Vec2& point);
+
+    // Takes the message, newest first; null is ignored.
+    void sendMessage(Message* message);
+    const std::list<Message*>& getMessageQueue() const { return messageQueue; }
+    // Timers and the heart counter have no place on this scene.
+    void addTimer(const std::string& name, Root_Object* timer);
+    void removeTimer(const std::string& name);
+    void enbaleHeart(bool on);
+
+    // Drops the skeletal data and the sprite frames and textures that
+    // nothing shows any more.
+    void releaseResource();
+
     void onUpdateA(float dt);
     void onUpdateB(float dt);
 
@@ -69,7 +94,8 @@ private:
     void walk(Tick tick);
 
     UI_Common* commonUI = nullptr;
+    std::list<Message*> messageQueue;
     std::vector<engine::RefPtr<UI_Base>> uiStack;
-    engine::Node* drawNode = nullptr;
+    engine::RefPtr<engine::DrawNode> drawNode;
     SceneBg* bg = nullptr;
 };

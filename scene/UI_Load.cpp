@@ -42,6 +42,8 @@ void UI_Load::onEnd(float) {
 
 void UI_Load::onTouchKeyBack() {}
 
+void UI_Load::dragonListener(engine::skeletal::EventObject*) {}
+
 void UI_Load::onTEnd(Widget* widget) {
     if (!widget) return;
     const std::string& name = widget->getName();

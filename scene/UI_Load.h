@@ -2,6 +2,10 @@
 
 #include "scene/UI_Base.h"
 
+namespace engine::skeletal {
+class EventObject;
+}
+
 // The loading panel of every scene change: once its "enter" has ended it
 // removes every other panel (and the level's pooled objects when a level is
 // left), waits, has the target panel pushed beneath itself and plays "exit"
@@ -20,6 +24,8 @@ public:
 
     void onIdle(float dt);
     void onEnd(float dt);
+    // This panel shows no armature; its events change nothing.
+    void dragonListener(engine::skeletal::EventObject* event);
 
 protected:
     friend class UI_Base;

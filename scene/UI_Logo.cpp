@@ -230,3 +230,44 @@ void UI_Logo::gotoMain() {
     intent.zOrder = 1000;
     pushUI(intent, UIState::Exit);
 }
+
+void UI_Logo::setLoadFlag(LoadFlag flag) {
+    loadFlag = flag;
+    switch (flag) {
+        case LoadFlag::Theme:
+            initTheme();
+            loadFlag = LoadFlag::TextureCommon;
+            loadTexture(loadFlag);
+            break;
+        case LoadFlag::TextureMain:
+        case LoadFlag::TextureCommon:
+        case LoadFlag::TextureMap:
+        case LoadFlag::TextureGame: loadTexture(flag); break;
+        case LoadFlag::FramesBegin:
+            loadFlag = LoadFlag::FramesMain;
+            loadFrames(loadFlag);
+            break;
+        case LoadFlag::FramesCommon:
+        case LoadFlag::FramesMain:
+        case LoadFlag::FramesMap:
+        case LoadFlag::FramesGame: loadFrames(flag); break;
+        case LoadFlag::Wait:
+        case LoadFlag::ArmatureBegin: loadFlag = LoadFlag::ArmatureMain; break;
+        case LoadFlag::ArmatureMain:
+        case LoadFlag::ArmatureCommon:
+        case LoadFlag::ArmatureMap:
+        case LoadFlag::ArmatureGame: loadDragonBones(flag); break;
+        case LoadFlag::Finish: gotoMain(); break;
+        default: break;
+    }
+}
+
+void UI_Logo::loadAnimation() {
+    loadFlag = LoadFlag::ArmatureMain;
+    loadDragonBones(loadFlag);
+}
+
+void UI_Logo::loadFinish(float) {
+    loadFlag = LoadFlag::Finish;
+    gotoMain();
+}

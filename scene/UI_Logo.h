@@ -32,6 +32,13 @@ public:
     void initTheme();
     void gotoMain();
 
+    // Jumps to a step and runs it at once; start-up itself never jumps.
+    void setLoadFlag(LoadFlag flag);
+    // The skeletal data of "main", as the step that starts that part.
+    void loadAnimation();
+    // The last step: music, then the home screen.
+    void loadFinish(float dt);
+
     LoadFlag getLoadFlag() const { return loadFlag; }
     int getPendingTextures() const { return pendingTextures; }
     engine::Node* getLoadNode() const { return loadNode; }

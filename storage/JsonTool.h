@@ -24,6 +24,23 @@ class Item;
 namespace zone {
 struct Timer;
 struct TaskInfo;
+struct Player;
+struct Level;
+struct DailyTask;
+struct Challenge;
+struct Lucky;
+struct Theme;
+struct StarReward;
+struct Guide;
+struct DayStats;
+struct ChristmasEvent;
+struct DailyReward;
+struct WinStreak;
+struct FlowerRoom;
+struct Flower;
+struct Heart;
+struct Online;
+struct RewardBox;
 } // namespace zone
 
 // Every JSON document of the game goes through here. Getters never fail: a
@@ -93,6 +110,40 @@ public:
     // Appends one item per element; nothing when `array` is not an array.
     static void formatItems(const rapidjson::Value& array, std::vector<Item>& list);
     static void addItemValue(rapidjson::Value& object, const Item& item, rapidjson::Document& document);
+
+    // The saved records. Each converter writes the record when `text` is
+    // empty and answers its compact text; any other text is parsed into it,
+    // answering "success" or "error" (the record untouched). Reading assigns
+    // only the fields the format names and appends to the record's lists.
+    static std::string formatPlayer(zone::Player& player, const std::string& text);
+    static std::string formatLevel(zone::Level& level, const std::string& text);
+    static std::string formatDailyTask(zone::DailyTask& task, const std::string& text);
+    static std::string formatChallenge(zone::Challenge& challenge, const std::string& text);
+    static std::string formatLucky(zone::Lucky& lucky, const std::string& text);
+    // A stand-alone timer (the supply box, the last seen system time).
+    static std::string formatTimer(zone::Timer& timer, const std::string& text);
+    static std::string formatTheme(zone::Theme& theme, const std::string& text);
+    static std::string formatStarReward(zone::StarReward& stage, const std::string& text);
+    static std::string formatGuide(zone::Guide& guide, const std::string& text);
+    static std::string formatChristmas(zone::ChristmasEvent& event, const std::string& text);
+    // Records of features not built.
+    static std::string formatDailyReward(zone::DailyReward& reward, const std::string& text);
+    static std::string formatWinStreak(zone::WinStreak& streak, const std::string& text);
+    static std::string formatFlowerRoom(zone::FlowerRoom& room, const std::string& text);
+    static std::string formatFlower(zone::Flower& flower, const std::string& text);
+    static std::string formatHeart(zone::Heart& heart, const std::string& text);
+    static std::string formatOnline(zone::Online& online, const std::string& text);
+    static std::string formatStarReward(zone::RewardBox& box, const std::string& text);
+    static std::string formatTaskInfo(zone::TaskInfo& info, const std::string& text);
+    static std::string formatItem(Item& item, const std::string& text);
+
+    // The stored item: always written, {"amount","state","free_amount"}.
+    static std::string formatItemToString(const Item& item);
+    // Always parsed: sets amount, state and free amount, or nothing at all
+    // when the text does not parse (the empty text included). True when it parsed.
+    static bool formatStringToItem(const std::string& text, Item& item);
+    // Written only, for the statistics.
+    static std::string formatDayStats(const zone::DayStats& stats);
 
 private:
     JsonTool() = default;

@@ -28,6 +28,12 @@ LocalData* LocalData::getInstance() {
     return _gInstance;
 }
 
+void LocalData::destroyInstance() {
+    LocalData* data = _gInstance;
+    _gInstance = nullptr;
+    if (data) data->release();
+}
+
 LocalData::LocalData() { onClear(true); }
 
 LocalData::~LocalData() = default;
@@ -35,6 +41,8 @@ LocalData::~LocalData() = default;
 bool LocalData::init() { return true; }
 
 void LocalData::onClear(bool) {
+    itemMap.clear();
+    formulaMap.clear();
     loadStep = 0;
     for (rapidjson::Document* d : {&ui, &uiTexture, &luckyDraw, &task, &cardInfo, &event}) empty(*d);
 }
@@ -103,6 +111,34 @@ const rapidjson::Value& LocalData::getTask(const std::string& key) const { retur
 const rapidjson::Value& LocalData::getCardInfo(const std::string& key) const { return member(cardInfo, key); }
 
 const rapidjson::Value& LocalData::getEvent(const std::string& key) const { return member(event, key); }
+
+void LocalData::loadItemLockData() {
+    rapidjson::Document document;
+    JsonTool::loadJson("json/items.json", document);
+    if (!document.IsArray()) return;
+    for (const rapidjson::Value& entry : document.GetArray()) {
+        ItemData item;
+        const rapidjson::Value* id = JsonTool::findMember(entry, "id");
+        // Ids are texts or whole numbers; anything else cannot key the map.
+        if (id && id->IsString()) item.id.assign(id->GetString(), id->GetStringLength());
+        else if (id && id->IsInt()) item.id = std::to_string(id->GetInt());
+        if (item.id.empty()) continue;
+        item.name = JsonTool::GetString(entry, "name", "");
+        item.desc = JsonTool::GetString(entry, "desc", "");
+        item.price = JsonTool::GetInt(entry, "price", 0);
+        itemMap[item.id] = std::move(item);
+    }
+}
+
+const ItemData* LocalData::getItemData(const std::string& key) const {
+    const auto it = itemMap.find(key);
+    return it == itemMap.end() ? nullptr : &it->second;
+}
+
+const zone::Formula* LocalData::getFormula(const std::string& key) const {
+    const auto it = formulaMap.find(key);
+    return it == formulaMap.end() ? nullptr : &it->second;
+}
 
 std::string LocalData::readFileData(const std::string& path) const {
     const engine::FileUtils* files = engine::FileUtils::getInstance();

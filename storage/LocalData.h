@@ -1,8 +1,11 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "platform/Ref.h"
+#include "storage/Formula.h"
+#include "storage/ItemData.h"
 #include "storage/ItemID.h"
 #include "storage/JsonTool.h"
 
@@ -15,6 +18,8 @@ public:
     static constexpr int kLoadSteps = 5;
 
     static LocalData* getInstance();
+    // Drops the tables; the next use makes fresh, unloaded ones.
+    static void destroyInstance();
 
     ~LocalData() override;
     virtual bool init();
@@ -52,6 +57,15 @@ public:
     const rapidjson::Value& getCardInfo(const std::string& key) const;
     const rapidjson::Value& getEvent(const std::string& key) const;
 
+    // The item table "json/items.json" (an array of {"id", "name", "desc",
+    // "price"}) into the item map, keyed by id; entries without an id are
+    // skipped, a missing or damaged file adds nothing.
+    void loadItemLockData();
+    // Null when the key is not in the map.
+    const ItemData* getItemData(const std::string& key) const;
+    const std::map<std::string, zone::Formula>& getFormulaMap() const { return formulaMap; }
+    const zone::Formula* getFormula(const std::string& key) const;
+
     // The whole text of a file, or "" when there is none.
     std::string readFileData(const std::string& path) const;
 
@@ -66,6 +80,8 @@ private:
 
     static LocalData* _gInstance;
 
+    std::map<std::string, ItemData> itemMap;
+    std::map<std::string, zone::Formula> formulaMap;
     int loadStep = 0;
     rapidjson::Document ui;
     rapidjson::Document uiTexture;

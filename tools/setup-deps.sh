@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ clang lld libclang-rt-dev
   rapidjson-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  fonts-dejavu-core fonts-wqy-microhei sox
+  fonts-dejavu-core fonts-wqy-microhei sox tzdata
 )
 
 missing=()

@@ -8,13 +8,16 @@
 #include "SceneTestKit.h"
 #include "app/AppEntry.h"
 #include "app/Mgr_App.h"
+#include "core/Message.h"
 #include "game/GameBg.h"
+#include "platform/ArmatureFactory.h"
 #include "platform/Director.h"
 #include "platform/GLContextAttrs.h"
 #include "platform/GLView.h"
 #include "platform/Log.h"
 #include "platform/UserDefault.h"
 #include "scene/Mgr_Scene.h"
+#include "scene/Mgr_Sound.h"
 #include "scene/UI_Logo.h"
 
 namespace {
@@ -208,4 +211,26 @@ TEST_F(AppShell, SecondEntryReplacesTheHeldApplication) {
     applicationInit();
     applicationInit();
     EXPECT_EQ(engine::Application::getInstance(), heldApplication());
+}
+
+TEST_F(AppShell, EndDropsTheManagersThePoolsAndTheSkeletalData) {
+    launch();
+    engine::Director* director = engine::Director::getInstance();
+    while (!LocalData::getInstance()->isComplete() && director->getTotalFrames() < 600) director->stepFrames(1);
+    ASSERT_TRUE(LocalData::getInstance()->isComplete());
+    StorageData::getInstance()->setMusic(true);
+    Mgr_Sound::getInstance()->playMusic(Music::Main);
+    ASSERT_FALSE(Mgr_Sound::getInstance()->getMusicPath().empty());
+    Root_Object::borrowObject<Message>()->returnToPool();
+    auto* factory = engine::skeletal::ArmatureFactory::getInstance();
+    ASSERT_NE(factory->loadDragonBonesData("dragonbones/CatFeet_ske.json"), nullptr);
+
+    Mgr_App::end();
+    // Every accessor makes a fresh manager again.
+    EXPECT_EQ(Mgr_Scene::getInstance()->getSingletonScene(), nullptr);
+    EXPECT_EQ(LocalData::getInstance()->getLoadStep(), 0);
+    EXPECT_EQ(Mgr_Sound::getInstance()->getMusicPath(), "");
+    EXPECT_EQ(Mgr_App::getInstance()->getUIRatio(), 0);
+    EXPECT_EQ(Root_Object::pooledCount(0), 0u);
+    EXPECT_EQ(factory->getDragonBonesData("CatFeet"), nullptr);
 }

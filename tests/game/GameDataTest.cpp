@@ -122,4 +122,104 @@ TEST_F(GameDataTest, TheShippedTablesLoadInEveryLanguage) {
     }
 }
 
+TEST_F(GameDataTest, TheSaveDefaultsKeyEveryRecordApartFromEveryOtherKey) {
+    const rapidjson::Document doc = load("data/storage.json");
+    ASSERT_TRUE(doc.IsObject());
+    const rapidjson::Value* keys = JsonTool::findMember(doc, "key");
+    ASSERT_TRUE(keys && keys->IsArray());
+    ASSERT_EQ(keys->Size(), 11u);
+    const std::regex indexed("(theme|star|bg|event_tile|event_bg)_[0-9]+");
+    std::set<std::string> seen;
+    for (const auto& k : keys->GetArray()) {
+        ASSERT_TRUE(k.IsString());
+        const std::string key = k.GetString();
+        EXPECT_FALSE(key.empty());
+        EXPECT_TRUE(seen.insert(key).second) << key << " twice";
+        EXPECT_FALSE(isItemName(key)) << key;
+        EXPECT_NE(key, "lang");
+        EXPECT_FALSE(std::regex_match(key, indexed)) << key;
+    }
+    for (int i = 0; i < kItemCount; ++i) {
+        const rapidjson::Value* amount = JsonTool::findMember(doc, itemName(static_cast<ItemID>(i)));
+        ASSERT_TRUE(amount && amount->IsInt()) << itemName(static_cast<ItemID>(i));
+        EXPECT_GE(amount->GetInt(), 0);
+    }
+    const rapidjson::Value* player = JsonTool::findMember(doc, "player");
+    ASSERT_TRUE(player && player->IsObject());
+    EXPECT_EQ(JsonTool::GetInt(*player, "level", 0), 1);
+    // Every member of the kind its getter takes.
+    for (const char* b : {"music", "sound", "rate", "stats", "reward_rate"})
+        EXPECT_TRUE(JsonTool::findMember(*player, b) && JsonTool::findMember(*player, b)->IsBool()) << b;
+    for (const char* n : {"day", "level", "pass_level", "attr", "free_pass", "version_id", "star", "free_gold"})
+        EXPECT_TRUE(JsonTool::findMember(*player, n) && JsonTool::findMember(*player, n)->IsInt()) << n;
+    EXPECT_FALSE(JsonTool::GetString(*player, "version", "").empty());
+}
+
+TEST_F(GameDataTest, WheelPrizesAndTaskSetsAreWhatTheRecordsNeed) {
+    const rapidjson::Document lucky = load("data/luckyDraw.json");
+    const rapidjson::Value* prizes = JsonTool::findMember(lucky, "Lucky");
+    ASSERT_TRUE(prizes && prizes->IsArray());
+    ASSERT_EQ(prizes->Size(), 6u);
+    for (const auto& p : prizes->GetArray()) {
+        EXPECT_TRUE(isItemName(JsonTool::GetString(p, "id", ""))) << JsonTool::GetString(p, "id", "");
+        EXPECT_GT(JsonTool::GetInt(p, "amount", 0), 0);
+    }
+
+    const rapidjson::Document tasks = load("data/task.json");
+    ASSERT_TRUE(tasks.IsObject());
+    for (int set = 0; set < 7; ++set) {
+        const std::string name = "task_" + std::to_string(set);
+        const rapidjson::Value* targets = JsonTool::findMember(JsonTool::findMember(tasks, name.c_str())
+                                                                   ? *JsonTool::findMember(tasks, name.c_str())
+                                                                   : LocalData::nullValue(),
+                                                               "targets");
+        ASSERT_TRUE(targets && targets->IsArray()) << name;
+        // Three stages: the reward box of a stage is its index, 2 the last.
+        ASSERT_EQ(targets->Size(), 3u) << name;
+        for (const auto& t : targets->GetArray()) EXPECT_TRUE(t.IsInt() && t.GetInt() > 0) << name;
+        for (const char* lang : kLanguages) {
+            const rapidjson::Document ui = load(std::string("data/") + lang + "/ui.json");
+            const std::string info = JsonTool::GetString(ui, ("TaskInfo_" + std::to_string(set)).c_str(), "");
+            EXPECT_EQ(directives(info), (std::vector<std::string>{"%d", "%d"})) << lang << " " << set;
+            EXPECT_FALSE(JsonTool::GetString(ui, ("TaskName_" + std::to_string(set)).c_str(), "").empty());
+        }
+    }
+}
+
+TEST_F(GameDataTest, OneThemePerTileSheetAndABoundedStarLadder) {
+    const engine::FileUtils* files = engine::FileUtils::getInstance();
+    int sheets = 0;
+    while (files->isFileExist("res/ThemeCard(" + std::to_string(sheets) + ").json")) ++sheets;
+    ASSERT_GT(sheets, 0);
+    const rapidjson::Document themes = load("data/theme.json");
+    const rapidjson::Value* list = JsonTool::findMember(themes, "theme");
+    ASSERT_TRUE(list && list->IsArray());
+    EXPECT_EQ(static_cast<int>(list->Size()), sheets);
+    for (const auto& t : list->GetArray()) {
+        EXPECT_TRUE(JsonTool::findMember(t, "unlock_type") && JsonTool::findMember(t, "unlock_type")->IsString());
+        EXPECT_GE(JsonTool::GetInt(t, "amount", -1), 0);
+    }
+
+    const rapidjson::Document ladder = load("data/starReward.json");
+    const rapidjson::Value* infos = JsonTool::findMember(ladder, "infos");
+    ASSERT_TRUE(infos && infos->IsArray());
+    EXPECT_GT(infos->Size(), 0u);
+    EXPECT_LE(infos->Size(), 80u);
+    std::set<int> bgThemes;
+    for (const auto& s : infos->GetArray()) {
+        const std::string type = JsonTool::GetString(s, "type", "");
+        EXPECT_FALSE(type.empty());
+        EXPECT_TRUE(JsonTool::findMember(s, "reward") && JsonTool::findMember(s, "reward")->IsInt());
+        EXPECT_GT(JsonTool::GetInt(s, "star", 0), 0);
+        if (type == "bg") {
+            const int theme = JsonTool::GetInt(s, "reward", -1);
+            EXPECT_GT(theme, 0);
+            EXPECT_LT(theme, sheets);
+            EXPECT_TRUE(bgThemes.insert(theme).second) << "theme " << theme << " twice";
+        } else if (type != "box") {
+            EXPECT_GT(JsonTool::GetInt(s, "reward", 0), 0);
+        }
+    }
+}
+
 } // namespace

@@ -10,12 +10,26 @@
 #include "platform/Application.h"
 #include "platform/Director.h"
 #include "platform/FileUtils.h"
+#include "platform/UserDefault.h"
 #include "storage/LocalData.h"
 #include "storage/StorageData.h"
 
 // Puts every game singleton and the pool back as a fresh start finds them.
+// The shared store lives on a file of the test's own, so no test reads what
+// another left, nor writes outside the temporary folder.
 class GameTest : public ::testing::Test {
 protected:
+    GameTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tt-store-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) _storeDir = pattern;
+        engine::UserDefault::getInstance()->setFilePath(_storeDir + "/UserDefault.store");
+    }
+    ~GameTest() override {
+        engine::UserDefault::getInstance()->setFilePath("");
+        std::error_code ec;
+        if (!_storeDir.empty()) std::filesystem::remove_all(_storeDir, ec);
+    }
+
     void TearDown() override {
         Root_Object::clearPool(0);
         Root_Object::setMaxCount(0, Root_Object::kDefaultMaxCount);
@@ -24,6 +38,9 @@ protected:
         engine::FileUtils::getInstance()->reset();
         engine::Director::getInstance()->reset();
     }
+
+private:
+    std::string _storeDir;
 };
 
 // A private asset root in a temporary folder; the fixture restores the default.

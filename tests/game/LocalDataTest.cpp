@@ -189,3 +189,37 @@ TEST_F(LocalDataTest, ASavedCodeOutsideTheOfferLoadsTheSystemLanguagesTexts) {
 }
 
 } // namespace
+
+TEST_F(LocalDataTest, ItemTableKeysEntriesByIdAndSkipsWhatItCannotKey) {
+    EXPECT_EQ(data()->getItemData("Undo"), nullptr);
+    assets.write("json/items.json", R"([
+      {"id": "Undo", "name": "Undo", "desc": "Takes back a move", "price": 90},
+      {"id": 7, "name": "Seven", "price": "cheap"},
+      {"name": "No id"},
+      {"id": true, "name": "Bool id"},
+      "not an entry",
+      {"id": "Undo", "name": "Undo again", "price": 1}
+    ])");
+    data()->loadItemLockData();
+    const ItemData* undo = data()->getItemData("Undo");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->name, "Undo again") << "a later entry of the same id wins";
+    EXPECT_EQ(undo->price, 1);
+    const ItemData* seven = data()->getItemData("7");
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->name, "Seven");
+    EXPECT_EQ(seven->desc, "");
+    EXPECT_EQ(seven->price, 0);
+    EXPECT_EQ(data()->getItemData(""), nullptr);
+    EXPECT_EQ(data()->getItemData("1"), nullptr);
+
+    // A damaged table adds nothing and keeps what was read; a clear empties it.
+    assets.write("json/items.json", R"([{"id": "Hint")");
+    data()->loadItemLockData();
+    EXPECT_EQ(data()->getItemData("Hint"), nullptr);
+    EXPECT_NE(data()->getItemData("Undo"), nullptr);
+    data()->onClear(false);
+    EXPECT_EQ(data()->getItemData("Undo"), nullptr);
+    EXPECT_TRUE(data()->getFormulaMap().empty());
+    EXPECT_EQ(data()->getFormula("Undo"), nullptr);
+}

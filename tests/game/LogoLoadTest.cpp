@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "SceneTestKit.h"
+#include "platform/ArmatureFactory.h"
 #include "platform/SpriteFrameCache.h"
 #include "platform/TextureCache.h"
 #include "scene/Mgr_Sound.h"
@@ -94,7 +95,10 @@ TEST_F(LogoLoad, OnlyTheLastTextureOfAGroupMovesOn) {
 TEST_F(LogoLoad, MusicStartsAsTheLastStepEndsBeforeTheLogoLeaves) {
     UI_Logo* logo = startLogo();
     Mgr_Sound* sound = Mgr_Sound::getInstance();
+    // Forget a track an earlier test started: the save data's defaults turn the music on.
     sound->stopMusic(sound->getMusicId());
+    sound->onClear(false);
+    sound->init();
     for (int i = 0; i < 600 && logo->getLoadFlag() != LoadFlag::ArmatureGame; ++i) frames(1);
     ASSERT_EQ(logo->getLoadFlag(), LoadFlag::ArmatureGame);
     StorageData::getInstance()->setMusic(true);
@@ -107,4 +111,30 @@ TEST_F(LogoLoad, MusicStartsAsTheLastStepEndsBeforeTheLogoLeaves) {
     // With no home screen built yet the logo leaves an empty stack.
     frames(30);
     EXPECT_EQ(manager()->getTopUI(), nullptr);
+}
+
+TEST_F(LogoLoad, JumpsRunTheStepTheyLandOnAtOnce) {
+    overrideFile("data/ui_texture.json",
+                 R"({"plist": {"main": ["res/main.plist"]}, "dragonBones": {"main": ["dragonbones/CatFeet"]}})");
+    auto* factory = engine::skeletal::ArmatureFactory::getInstance();
+    factory->clear();
+    UI_Logo* logo = startLogo();
+    stepWhile(logo, LoadFlag::LocalData);  // the tables name the groups' files
+
+    logo->setLoadFlag(LoadFlag::FramesBegin);
+    EXPECT_EQ(logo->getLoadFlag(), LoadFlag::FramesMain);
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("res/main.plist"));
+
+    logo->setLoadFlag(LoadFlag::Wait);
+    EXPECT_EQ(logo->getLoadFlag(), LoadFlag::ArmatureMain);
+    EXPECT_EQ(factory->getDragonBonesData("CatFeet"), nullptr) << "lands on the step without running it";
+    logo->loadAnimation();
+    EXPECT_EQ(logo->getLoadFlag(), LoadFlag::ArmatureMain);
+    EXPECT_NE(factory->getDragonBonesData("CatFeet"), nullptr);
+
+    logo->loadFinish(0);
+    EXPECT_EQ(logo->getLoadFlag(), LoadFlag::Finish);
+    EXPECT_EQ(manager()->getSceneFlag(), uiflag::Farm);
+    EXPECT_EQ(logo->getUIState(), UIState::Exit);
+    factory->clear();
 }

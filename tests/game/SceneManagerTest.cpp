@@ -7,6 +7,11 @@
 #include "platform/ParticleSystemQuad.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefault.h"
+#include "platform/ArmatureDisplay.h"
+#include "platform/ArmatureFactory.h"
+#include "platform/SpriteFrameCache.h"
+#include "platform/TextureCache.h"
+#include "scene/TransitionUI.h"
 #include "scene/UI_Common.h"
 #include "scene/UI_Load.h"
 #include "scene/UI_Logo.h"
@@ -373,6 +378,135 @@ TEST_F(SceneChange, BackKeyDuringTheChangeIsIgnored) {
     frames(18);
     backKey();
     EXPECT_EQ(load->getUIState(), UIState::Idle);
+}
+
+TEST_F(SceneChange, LoadingPanelExitButtonActsOnlyWhenIdleAndCancelsTheChange) {
+    probe(6, 0, 0, 0, 0);
+    probe(3, 0, 0, 0, 0);
+    open(6);
+    layout("UILoad", panelLayout("UILoad", 10, 6, 0, 0, "Exit"));
+    manager()->changeUI(1, 6, 3);
+    UI_Base* load = manager()->getTopUI();
+    ASSERT_NE(dynamic_cast<UI_Load*>(load), nullptr);
+    engine::RefGuard keep(load);
+    tap({405, 720});
+    EXPECT_EQ(load->getUIState(), UIState::Enter) << "still entering: the tap is ignored";
+    frames(12);
+    ASSERT_EQ(load->getUIState(), UIState::Idle);
+    tap({405, 720});
+    EXPECT_EQ(load->getUIState(), UIState::Exit);
+    // Gone before its first wait is over: the target never comes.
+    engine::Director::getInstance()->stepSeconds(1.0f);
+    EXPECT_EQ(load->getParent(), nullptr);
+    EXPECT_EQ(manager()->getTopUI(), nullptr);
+    EXPECT_EQ(manager()->getUi(3), nullptr);
+}
+
+TEST_F(SceneChange, LoadingPanelStartButtonHidesItBeneathANewLogo) {
+    probe(0, 0, 0, 0, 0);  // a logo that does not load
+    layout("UILoad", panelLayout("UILoad", 10, 6, 0, 0, "Start"));
+    manager()->changeUI(1, 6, 6);
+    UI_Base* load = manager()->getTopUI();
+    frames(12);
+    ASSERT_EQ(load->getUIState(), UIState::Idle);
+    tap({405, 720});
+    EXPECT_EQ(load->getUIState(), UIState::Hide);
+    EXPECT_TRUE(manager()->isStacked(load));
+    UI_Base* logo = manager()->getUi(uiflag::Logo);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(manager()->isStacked(logo));
+    EXPECT_EQ(logo->getFromUI(), load);
+    EXPECT_EQ(logo->getFromUiIntent().mode, PushMode::AtOnce);
+    EXPECT_EQ(logo->getFromUiIntent().showAnim, "enter");
+}
+
+namespace {
+
+const char* const kTransitionLayout = R"({"root": {"kind": "Layout", "name": "UITransition", "size": [810, 1440],
+    "children": [{"kind": "Node", "name": "Cat", "position": [405, 720]}]},
+  "timeline": {"clips": [{"name": "enter", "length": 10, "nodes": {"": {"opacity": [[0, 0], [10, 255]]}}},
+                         {"name": "exit", "length": 6, "nodes": {"": {"opacity": [[0, 255], [6, 0]]}}}]}})";
+
+} // namespace
+
+TEST_F(SceneChange, TransitionSavesShowsTheCatAndSwapsThePanelsOnItsOwnClock) {
+    probe(6, 0, 0, 0, 0);
+    probe(3, 0, 0, 0, 0);
+    UI_Base* home = open(6);
+    layout("UITransition", kTransitionLayout);
+    auto* factory = engine::skeletal::ArmatureFactory::getInstance();
+    ASSERT_NE(factory->loadDragonBonesData("dragonbones/Cat_ske.json"), nullptr);
+    manager()->setFromUIFlag(6);
+    manager()->setToUIFlag(3);
+    engine::UserDefault::getInstance()->setStringForKey("probe", "written");
+
+    TransitionUI* change = TransitionUI::create("UITransition");
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(engine::UserDefault(storePath).getStringForKey("probe"), "written") << "saved as it is built";
+    engine::skeletal::ArmatureDisplay* cat = change->getCat();
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->getParent()->getName(), "Cat");
+    EXPECT_EQ(cat->getPosition(), engine::Vec2(0, -200));
+    EXPECT_FLOAT_EQ(cat->getScaleX(), 1.3f);
+    EXPECT_EQ(cat->getAnimation()->getLastAnimationName(), "idle");
+
+    manager()->pushUI(change, 2000, 0);
+    frames(12);
+    EXPECT_EQ(change->getUIState(), UIState::Cover);
+    EXPECT_FALSE(manager()->isStacked(home));
+    backKey();
+    engine::Director::getInstance()->stepSeconds(0.11f);
+    EXPECT_EQ(change->getUIState(), UIState::Busy);
+    EXPECT_EQ(manager()->getUi(3), nullptr);
+    engine::Director::getInstance()->stepSeconds(0.5f);
+    UI_Base* game = manager()->getUi(3);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getFromUI(), nullptr);
+    EXPECT_EQ(manager()->getSceneFlag(), 3);
+    EXPECT_EQ(change->getUIState(), UIState::HandOver);
+    engine::Director::getInstance()->stepSeconds(0.5f);
+    EXPECT_EQ(change->getUIState(), UIState::Exit);
+    engine::RefPtr<engine::skeletal::ArmatureDisplay> watchCat(cat);
+    frames(10);
+    EXPECT_EQ(scene->getStack(), (std::vector<UI_Base*>{game}));
+    EXPECT_TRUE(cat->isDisposed()) << "the panel's clean-up disposes of its cat";
+    EXPECT_EQ(cat->getParent(), nullptr);
+    factory->clear();
+}
+
+TEST_F(SceneChange, TransitionSwapReleasesTheGroupLeftAndLoadsTheGroupEntered) {
+    StorageData::getInstance()->setLanguage("en");
+    while (!LocalData::getInstance()->isComplete()) LocalData::getInstance()->onLoad();
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    engine::SpriteFrameCache* sheets = engine::SpriteFrameCache::getInstance();
+    auto* factory = engine::skeletal::ArmatureFactory::getInstance();
+    textures->removeAllTextures();
+    sheets->removeSpriteFrames();
+    ASSERT_NE(textures->addImage("res/game.png"), nullptr);
+    sheets->addSpriteFramesWithFile("res/game.plist");
+    ASSERT_NE(factory->loadDragonBonesData("dragonbones/Finger_ske.json"), nullptr);
+    layout("UITransition", kTransitionLayout);
+    TransitionUI* change = TransitionUI::create("UITransition");
+    ASSERT_NE(change, nullptr);
+    manager()->setFromUIFlag(3);
+    manager()->setToUIFlag(5);
+    manager()->pushUI(change, 2000, 0);
+
+    change->swapResources();
+    std::vector<int> road;
+    for (int i = 0; i < 20 && change->getStep() != TransitionUI::NoStep; ++i) {
+        road.push_back(change->getStep());
+        frames(1);
+    }
+    EXPECT_EQ(road, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(textures->getTextureForKey("res/game.png"), nullptr);
+    EXPECT_FALSE(sheets->isSpriteFramesWithFileLoaded("res/game.plist"));
+    EXPECT_EQ(factory->getDragonBonesData("Finger"), nullptr);
+    EXPECT_NE(textures->getTextureForKey("res/map.png"), nullptr);
+    EXPECT_TRUE(sheets->isSpriteFramesWithFileLoaded("res/map.plist"));
+    textures->removeAllTextures();
+    sheets->removeSpriteFrames();
+    factory->clear();
 }
 
 TEST_F(SceneStack, RibbonsOnlyAboveSevenMirroredAtBothEdges) {
