@@ -738,6 +738,8 @@ void Model::initCollectPanel() {
             node = engine::Node::create();
             if (engine::Node* panel = engine::Node::create()) {
                 panel->setName("CollectPanel");
+                // The seven slots centred under the board.
+                panel->setPosition(-countPlacePos(kDefaultPlaces / 2).x, 0);
                 node->addChild(panel);
             }
         }
