@@ -692,15 +692,75 @@ void Model::initCards() {
     flyDir = nextFlyDir(flyDir);
 }
 
+Card* Model::randomGetCard(std::vector<Card*>& cards) {
+    if (cards.empty()) return nullptr;
+    // 0..n inclusive, taken modulo n: the first tile comes up twice as often.
+    const std::size_t n = cards.size();
+    const std::size_t pick = engine::RandomHelper::random_int<std::size_t>(0, n) % n;
+    Card* tile = cards[pick];
+    cards.erase(cards.begin() + static_cast<std::ptrdiff_t>(pick));
+    return tile;
+}
+
+void Model::initSpecialCards(Card::Type kind, std::vector<Card*>& candidates, const rapidjson::Value& doc) {
+    int n = std::min(JsonTool::GetInt(doc, Card::typeKey(kind), 0), kMaxAmount);
+    while (n > 0 && !candidates.empty()) {
+        Card* overlay = Root_Object::borrowObject<Card>();
+        if (!overlay) return;
+        overlay->init(kind, 0, true);
+        Card* tile = randomGetCard(candidates);
+        bool placed = true;
+        switch (kind) {
+        case Card::Ice:
+        case Card::Insect:
+            placed = !isAloneCard(tile);
+            break;
+        case Card::Box:
+            if (n % 2) overlay->doOpen();
+            else overlay->doClose();
+            boxMap[tile->getGrid3D()] = tile;
+            break;
+        case Card::Grass:
+            placed = !isAloneCard(tile);
+            if (placed) grassMap[tile->getGrid3D()] = tile;
+            break;
+        case Card::Back:
+        case Card::Unknown:
+            overlay->setOpened(false);
+            break;
+        default:
+            break;
+        }
+        if (!placed) {
+            overlay->returnToPool();
+            continue;
+        }
+        tile->addOn(overlay, true);
+        --n;
+    }
+}
+
 void Model::initSpecialCards(int state) {
+    Mgr_Game* g = flow();
+    static const rapidjson::Value none;
+    const rapidjson::Value& doc = g ? g->getLevelDoc() : none;
     switch (state) {
-    case game::InitBackUnknown:
+    case game::InitBackUnknown: {
+        std::vector<Card*> copy = specialCards;
+        initSpecialCards(Card::Back, copy, doc);
+        initSpecialCards(Card::Unknown, copy, doc);
         changeState(game::InitIceInsect);
         break;
-    case game::InitIceInsect:
+    }
+    case game::InitIceInsect: {
+        std::vector<Card*> copy = specialCards;
+        initSpecialCards(Card::Ice, copy, doc);
+        initSpecialCards(Card::Insect, copy, doc);
         changeState(game::InitBox);
         break;
+    }
     case game::InitBox:
+        initSpecialCards(Card::Box, specialCards, doc);
         changeState(game::CorrectCard);
         break;
     case game::CorrectCard:
@@ -713,7 +773,9 @@ void Model::initSpecialCards(int state) {
     }
 }
 
-void Model::correctCard() {}
+// Pizza tiles are never dealt; the exchange with a fork below them belongs
+// to the shuffle's swap.
+void Model::correctCard() { pizzaCards.clear(); }
 
 void Model::stepFlyIn() {
     if (layerIndex > layers) {

@@ -122,6 +122,10 @@ public:
     void initNormalType(int amount);
     void initCards();
     void initSpecialCards(int state);
+    // Places the document's count of overlays of one kind on tiles drawn from the list.
+    void initSpecialCards(Card::Type kind, std::vector<Card*>& candidates, const rapidjson::Value& doc);
+    // Takes one tile out of the list, the first twice as likely; null when empty.
+    static Card* randomGetCard(std::vector<Card*>& cards);
     void correctCard();
     void initCollectPanel();
     void initCat();

@@ -197,3 +197,36 @@ TEST_F(LevelBuildTest, RedrawKeepsEveryTileOnItsCellsOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LevelBuildTest, OverlayPlacementWhenTheStatesAreReached) {
+    start(levelDoc(3, 9, {row(9)}, R"("back": 2, "ice": 1, "box": 2, "unknown": 0)"));
+    while (state() != game::CorrectCard) director()->stepFrames(1);
+    // Nothing in play sets it; the states place the overlays once reached.
+    game()->setState(game::InitBackUnknown);
+    ASSERT_TRUE(stepUntilPlaying());
+    std::map<int, int> kinds;
+    for (const auto& [cell, tile] : model->getCardMap())
+        for (Card* on : tile->getOns()) {
+            ++kinds[on->getCardType().type];
+            EXPECT_EQ(on->getRelyOn(), tile);
+            if (on->isType(Card::Back)) {
+                EXPECT_FALSE(on->getOpened());
+            }
+        }
+    EXPECT_EQ(kinds[Card::Back], 2);
+    EXPECT_EQ(kinds[Card::Ice], 1);
+    EXPECT_EQ(kinds[Card::Box], 2);
+
+    // A tap on a face-down tile turns it up and takes nothing.
+    for (const auto& [cell, tile] : model->getCardMap())
+        if (tile->visibleOn() && tile->visibleOn()->isType(Card::Back)) {
+            tap(tile);
+            EXPECT_TRUE(tile->visibleOn()->getOpened());
+            break;
+        }
+    EXPECT_TRUE(model->getCollectCards().empty());
+}
+
+} // namespace
