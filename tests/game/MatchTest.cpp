@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "BoardTestKit.h"
+#include "platform/ArmatureDisplay.h"
+#include "platform/ArmatureFactory.h"
 #include "platform/FileUtils.h"
 #include "platform/LayoutDocument.h"
 
@@ -183,6 +185,52 @@ TEST_F(WarningTest, WarningSoundsOnceAsTheTrayNearsFullAndTheSignFollowsTheFreeS
     director()->stepSeconds(0.8f);
     EXPECT_FALSE(model->getWarning()->isVisible());
     EXPECT_TRUE(model->getComboEft()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+class DieEffectTest : public MatchTest {
+protected:
+    void SetUp() override {
+        MatchTest::SetUp();
+        ASSERT_NE(engine::skeletal::ArmatureFactory::getInstance()->loadDragonBonesData("dragonbones/StarBomb_ske.json"),
+                  nullptr);
+    }
+    void TearDown() override {
+        MatchTest::TearDown();
+        engine::skeletal::ArmatureFactory::getInstance()->clear();
+    }
+    std::size_t effectsInTray() const {
+        std::size_t n = 0;
+        for (engine::Node* child : model->getCollectPanel()->getChildren())
+            if (dynamic_cast<engine::skeletal::ArmatureDisplay*>(child)) ++n;
+        return n;
+    }
+};
+
+TEST_F(DieEffectTest, EachTileOfAMatchPlaysItsEffectInTheTrayUntilItCompletes) {
+    playFaces(2);
+    tapSet(0);
+    director()->stepSeconds(0.25f);
+    EXPECT_EQ(model->getDieEffectCount(), 3u);
+    EXPECT_EQ(effectsInTray(), 3u);
+    // "die" lasts 14 frames at 24 a second, played at 0.8.
+    director()->stepSeconds(0.8f);
+    EXPECT_EQ(model->getDieEffectCount(), 0u);
+    EXPECT_EQ(effectsInTray(), 0u);
+}
+
+TEST_F(DieEffectTest, ResetRemovesTheEffectsStillPlaying) {
+    playFaces(2);
+    tapSet(0);
+    director()->stepSeconds(0.25f);
+    ASSERT_EQ(model->getDieEffectCount(), 3u);
+    model->onReset();
+    EXPECT_EQ(model->getDieEffectCount(), 0u);
+    EXPECT_EQ(effectsInTray(), 0u);
+    director()->stepSeconds(1.0f);
 }
 
 } // namespace
