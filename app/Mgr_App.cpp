@@ -79,6 +79,10 @@ void Mgr_App::start() {
         const engine::Application* app = engine::Application::getInstance();
         data->onInit(app ? app->getCurrentLanguage()
                          : engine::Application::languageFromLocale(engine::Application::systemLocale()));
+        // Storage sits below the sound player, so the coin sound of a spend is handed in.
+        data->setSoundHook([](int index, float volume) {
+            if (Mgr_Sound* sound = Mgr_Sound::getInstance()) sound->playSound(index, volume);
+        });
     }
     if (Mgr_Game* game = Mgr_Game::getInstance()) game->onInit();
     Mgr_Remote::getInstance()->onInit();
@@ -90,8 +94,8 @@ void Mgr_App::start() {
 
 void Mgr_App::end() {
     Mgr_Scene::destroyInstance();
-    // The level flow and the save data offer no way to drop them from
-    // outside; they stay until the process ends.
+    // The level flow offers no way to drop it from outside yet.
+    StorageData::resetInstance();
     LocalData::destroyInstance();
     Mgr_Sound::destroyInstance();
     Mgr_App* app = _gInstance;

@@ -14,11 +14,14 @@
 #include "platform/Director.h"
 #include "platform/GLContextAttrs.h"
 #include "platform/GLView.h"
+#include "platform/AudioEngine.h"
 #include "platform/Log.h"
+#include "platform/NullAudioBackend.h"
 #include "platform/UserDefault.h"
 #include "scene/Mgr_Scene.h"
 #include "scene/Mgr_Sound.h"
 #include "scene/UI_Logo.h"
+#include "storage/StorageData.h"
 
 namespace {
 
@@ -233,4 +236,24 @@ TEST_F(AppShell, EndDropsTheManagersThePoolsAndTheSkeletalData) {
     EXPECT_EQ(Mgr_App::getInstance()->getUIRatio(), 0);
     EXPECT_EQ(Root_Object::pooledCount(0), 0u);
     EXPECT_EQ(factory->getDragonBonesData("CatFeet"), nullptr);
+}
+
+TEST_F(AppShell, SpendingGoldAfterStartPlaysTheCoinSound) {
+    engine::AudioEngine::setBackend(std::make_unique<engine::NullAudioBackend>());
+    launch();
+    StorageData* data = StorageData::getInstance();
+    // The records load behind the logo, a step per frame.
+    for (int i = 0; i < 600 && !data->isComplete(); ++i) engine::Director::getInstance()->stepFrames(1);
+    ASSERT_TRUE(data->isComplete());
+    data->bonusItem(ItemID::Gold, 10, 2);
+    auto* backend = dynamic_cast<engine::NullAudioBackend*>(engine::AudioEngine::getBackend());
+    ASSERT_NE(backend, nullptr);
+    backend->clearCalls();
+    ASSERT_TRUE(data->useItem(ItemID::Gold, 5));
+    const auto& sounds = Mgr_Sound::getInstance()->getSoundList();
+    ASSERT_GT(sounds.size(), 23u);
+    bool coin = false;
+    for (const auto& call : backend->getCalls())
+        coin = coin || (call.op == engine::AudioOp::Play && call.path == sounds[23]);
+    EXPECT_TRUE(coin);
 }
