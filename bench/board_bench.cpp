@@ -21,22 +21,24 @@
 
 namespace {
 
-// n tiles (a multiple of 60) in layers of up to 100 that never share a cell
-// within a layer; odd layers sit one cell off, so each covers the one below.
+// n tiles (a multiple of 6) in six layers whatever n, so that boards of
+// different sizes differ only in tiles per layer; tiles of one layer never
+// share a cell, odd layers sit one cell off and cover the one below.
 std::string bigLevel(int n) {
-    std::string doc = "{\"types\":20,\"amount\":" + std::to_string(n);
-    int layer = 0;
-    for (int placed = 0; placed < n; ++layer) {
+    constexpr int kLayers = 6;
+    const int perLayer = n / kLayers;
+    std::string doc = "{\"types\":20,\"amount\":" + std::to_string(perLayer * kLayers);
+    for (int layer = 0; layer < kLayers; ++layer) {
         const int shift = layer % 2;
         doc += ",\"layer_" + std::to_string(layer + 1) + "\":[";
-        for (int i = 0; i < 100 && placed < n; ++i, ++placed) {
+        for (int i = 0; i < perLayer; ++i) {
             if (i) doc += ",";
             doc += "{\"x\":" + std::to_string(-10 + 2 * (i % 10) + shift) + ",\"y\":" +
                    std::to_string(-10 + 2 * (i / 10) + shift) + ",\"z\":" + std::to_string(layer + 1) + "}";
         }
         doc += "]";
     }
-    return doc + ",\"layers\":" + std::to_string(layer) +
+    return doc + ",\"layers\":" + std::to_string(kLayers) +
            ",\"border\":{\"left\":-10,\"right\":10,\"up\":10,\"down\":-10}}";
 }
 
