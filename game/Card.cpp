@@ -72,9 +72,9 @@ std::string Card::formatNumber(const std::string& pattern, int value) {
             ++i;
             continue;
         }
-        std::string spec = "%" + flags + width + (hasPrecision ? "." + precision : std::string()) + "d";
+        std::string format = "%" + flags + width + (hasPrecision ? "." + precision : std::string()) + "d";
         char buffer[128];
-        const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+        const int n = std::snprintf(buffer, sizeof buffer, format.c_str(), value);
         if (n > 0) out.append(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
         done = true;
         i = j + 1;
