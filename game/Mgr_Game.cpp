@@ -85,10 +85,8 @@ int Mgr_Game::getChallengeType(int i) const {
 }
 
 int Mgr_Game::realCardTypes(int n) const {
-    StorageData* data = StorageData::getInstance();
-    const int passed = data ? data->getPlayer().pass_level : 0;
-    const int extra = passed <= 10 ? 0 : passed <= 20 ? 1 : passed <= 30 ? 2 : 3;
-    return n + extra;
+    const StorageData* data = StorageData::getInstance();
+    return data ? data->realCardTypes(level, n) : n;
 }
 
 void Mgr_Game::setState(int newState, float delay) {
