@@ -89,13 +89,13 @@ void rankNodes(Places& places) {
     };
     std::vector<Seen> seen;
     seen.reserve(places.size());
-    Path path;
     for (auto& [node, place] : places) {
         bool visible = false;
+        Path path;
         if (!pathFromScene(node, scene, path, visible)) continue;
         place.reached = true;
         place.visible = visible;
-        seen.push_back({node, node->getGlobalZOrder(), path});
+        seen.push_back({node, node->getGlobalZOrder(), std::move(path)});
     }
     // Global z decides first; the drawing order breaks ties.
     std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
