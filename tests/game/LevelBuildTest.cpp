@@ -110,8 +110,9 @@ TEST_F(LevelBuildTest, BuildRunsItsStatesInOrderWithOneLayerPerFrame) {
             dealtPerFrame.push_back(static_cast<int>(model->getCardMap().size()));
         if (seen.back() != state()) seen.push_back(state());
     }
-    const std::vector<int> states = {game::InitData,    game::InitCards,   game::CorrectCard,
-                                     game::FlyInLayers, game::CheckActive, game::Playing};
+    // The tray panel's "enter" clip holds InitCollectPanel for its length.
+    const std::vector<int> states = {game::InitData,    game::InitCards,        game::CorrectCard, game::FlyInLayers,
+                                     game::InitCollectPanel, game::CheckActive, game::Playing};
     EXPECT_EQ(seen, states);
     // Layer 1 as the state is entered, then one layer per frame.
     ASSERT_GE(dealtPerFrame.size(), 3u);
