@@ -1,5 +1,8 @@
 #include "platform/HostBridge.h"
 
+#include "platform/Director.h"
+#include "platform/Scheduler.h"
+
 namespace engine {
 
 HostBridge* HostBridge::getInstance() {
@@ -73,6 +76,16 @@ bool HostBridge::deliver(const std::string& className, const std::string& name, 
     Handler handler = it->second;
     handler(args);
     return true;
+}
+
+void HostBridge::answerVideosWith(int answer) {
+    setBoolAnswer("AdsManager", "jniIsVideoReady", true);
+    setResponder("AdsManager", "jniShowVideoAd", [answer](const Call&) {
+        // Later, as a real host answers: the request has returned by then.
+        Director::getInstance()->getScheduler()->performFunctionInNextStep([answer] {
+            HostBridge::getInstance()->deliver("AdsManager", "nativeVideoCallback", {answer});
+        });
+    });
 }
 
 void HostBridge::reset() {

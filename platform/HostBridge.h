@@ -61,6 +61,10 @@ public:
     // registered. Whether the values fit is the handler's judgement.
     bool deliver(const std::string& className, const std::string& name, const Values& args = {});
 
+    // A host with a video always loaded that answers every rewarded-video
+    // request with `answer` on the next frame (the desktop runner's host).
+    void answerVideosWith(int answer);
+
     // Forgets calls, answers, responders and callbacks.
     void reset();
 
