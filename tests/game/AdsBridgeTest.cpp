@@ -181,6 +181,7 @@ TEST_F(AdsBridge, ReadinessIsTheHostsAnswerEachTime) {
 }
 
 TEST_F(AdsBridge, InterstitialIsAnsweredAtOnceWithMinusOne) {
+    host()->clearCalls();
     ads()->showInterstitialAds(0, recorder());
     EXPECT_EQ(results, std::vector<int>{-1});
     // Nothing is left pending for the host to answer.
