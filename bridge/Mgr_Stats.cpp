@@ -1,5 +1,7 @@
 #include "bridge/Mgr_Stats.h"
 
+#include <utility>
+
 #include "platform/HostBridge.h"
 #include "storage/Flower.h"
 #include "storage/JsonTool.h"
