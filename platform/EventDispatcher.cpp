@@ -33,30 +33,76 @@ struct Place {
 };
 using Places = std::unordered_map<const Node*, Place>;
 
-// Drawing order: children of negative local z, the node, the other children.
-void collectDrawOrder(const Node* node, bool visible, Places& places, std::vector<std::pair<const Node*, float>>& seen) {
-    visible = visible && node->isVisible();
-    const auto& kids = node->getChildren();
-    std::size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collectDrawOrder(kids[i], visible, places, seen);
-    if (auto it = places.find(node); it != places.end()) {
-        it->second.reached = true;
-        it->second.visible = visible;
-        seen.emplace_back(node, node->getGlobalZOrder());
+// A node's place in drawing order, as the way down from the scene: at each
+// level the child's index among its sorted siblings and whether it is drawn
+// before its parent (negative local z).
+struct Step {
+    std::size_t index;
+    bool beforeParent;
+};
+using Path = std::vector<Step>;
+
+// False when the node is not on the running scene.
+bool pathFromScene(const Node* node, const Scene* scene, Path& path, bool& visible) {
+    path.clear();
+    visible = true;
+    const Node* n = node;
+    for (; n && n != scene; n = n->getParent()) {
+        visible = visible && n->isVisible();
+        const Node* parent = n->getParent();
+        if (!parent) return false;
+        const auto& kids = parent->getChildren();
+        // Children are sorted by local z, then arrival.
+        const auto it = std::lower_bound(kids.begin(), kids.end(), n, [](const Node* a, const Node* b) {
+            if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+            return a->getOrderOfArrival() < b->getOrderOfArrival();
+        });
+        if (it == kids.end() || *it != n) return false;
+        path.push_back({static_cast<std::size_t>(it - kids.begin()), n->getLocalZOrder() < 0});
     }
-    for (; i < kids.size(); ++i) collectDrawOrder(kids[i], visible, places, seen);
+    if (n != scene) return false;
+    visible = visible && scene->isVisible();
+    std::reverse(path.begin(), path.end());
+    return true;
 }
 
+// Drawing order: children of negative local z, the node, the other children.
+bool drawnBefore(const Path& a, const Path& b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (a[i].index != b[i].index) return a[i].index < b[i].index;
+    if (a.size() == b.size()) return false;
+    // One is an ancestor of the other: the descendant's branch decides.
+    if (a.size() < b.size()) return !b[a.size()].beforeParent;
+    return a[b.size()].beforeParent;
+}
+
+// Only the listeners' own nodes are placed: the cost follows the number of
+// listeners and the depth of the tree, not the size of the scene.
 void rankNodes(Places& places) {
     const Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return;
-    std::vector<std::pair<const Node*, float>> seen;
+    struct Seen {
+        const Node* node;
+        float globalZ;
+        Path path;
+    };
+    std::vector<Seen> seen;
     seen.reserve(places.size());
-    collectDrawOrder(scene, true, places, seen);
-    // Global z decides first; the visit order breaks ties. Mostly all zero.
-    const auto byGlobalZ = [](const auto& a, const auto& b) { return a.second < b.second; };
-    if (!std::is_sorted(seen.begin(), seen.end(), byGlobalZ)) std::stable_sort(seen.begin(), seen.end(), byGlobalZ);
-    for (std::size_t i = 0; i < seen.size(); ++i) places[seen[i].first].rank = i;
+    for (auto& [node, place] : places) {
+        bool visible = false;
+        Path path;
+        if (!pathFromScene(node, scene, path, visible)) continue;
+        place.reached = true;
+        place.visible = visible;
+        seen.push_back({node, node->getGlobalZOrder(), std::move(path)});
+    }
+    // Global z decides first; the drawing order breaks ties.
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+        if (a.globalZ != b.globalZ) return a.globalZ < b.globalZ;
+        return drawnBefore(a.path, b.path);
+    });
+    for (std::size_t i = 0; i < seen.size(); ++i) places[seen[i].node].rank = i;
 }
 
 }  // namespace

@@ -31,22 +31,22 @@ using rapidjson::Value;
 using J = LayoutJson;
 using ui::TextureResType;
 
-ui::TextureResType resTypeOf(const Value& spec) {
-    auto t = J::string(spec, "resType");
+ui::TextureResType resTypeOf(const Value& entry) {
+    auto t = J::string(entry, "resType");
     return t && *t == "plist" ? TextureResType::PLIST : TextureResType::LOCAL;
 }
 
 // "texture" names a plain file, "frame" a sprite-sheet frame; "resType"
 // may say otherwise for "texture".
-bool pictureOf(const Value& spec, std::string& name, TextureResType& type) {
-    if (auto f = J::string(spec, "frame")) {
+bool pictureOf(const Value& entry, std::string& name, TextureResType& type) {
+    if (auto f = J::string(entry, "frame")) {
         name = *f;
         type = TextureResType::PLIST;
         return true;
     }
-    if (auto t = J::string(spec, "texture")) {
+    if (auto t = J::string(entry, "texture")) {
         name = *t;
-        type = resTypeOf(spec);
+        type = resTypeOf(entry);
         return true;
     }
     return false;
@@ -72,37 +72,37 @@ public:
     void enterFile(const std::string& local) { _files.push_back(local); }
 
 private:
-    Node* build(const Value& spec, Node* parent, int depth, bool isRoot, bool notify);
+    Node* build(const Value& entry, Node* parent, int depth, bool isRoot, bool notify);
     Node* instantiate(const std::string& file, int depth);
-    Node* make(const std::string& kind, const Value& spec);
+    Node* make(const std::string& kind, const Value& entry);
     // overrideOnly: the settings a nested instance may change on the root
     // of the layout it loads (placement and look, not its content).
-    void applyCommon(Node* node, const Value& spec, bool overrideOnly);
-    void applyWidget(ui::Widget* w, const Value& spec);
+    void applyCommon(Node* node, const Value& entry, bool overrideOnly);
+    void applyWidget(ui::Widget* w, const Value& entry);
     void applyRelative(Node* node, const Value& rel);
-    void buildChildren(const Value& spec, Node* node, int depth);
+    void buildChildren(const Value& entry, Node* node, int depth);
 
     const LayoutLoader::NodeCallback* _callback;
     bool _visibleSize;
     std::vector<std::string> _files;  // the nested layout files being loaded
 };
 
-Node* Builder::make(const std::string& kind, const Value& spec) {
+Node* Builder::make(const std::string& kind, const Value& entry) {
     if (kind == "Sprite") {
         std::string pic;
         TextureResType type = TextureResType::LOCAL;
-        Sprite* s = !pictureOf(spec, pic, type)               ? Sprite::create()
+        Sprite* s = !pictureOf(entry, pic, type)               ? Sprite::create()
                     : type == TextureResType::PLIST ? Sprite::createWithSpriteFrameName(pic)
                                                     : Sprite::create(pic);
         if (s) {
-            if (auto v = J::boolean(spec, "flipX")) s->setFlippedX(*v);
-            if (auto v = J::boolean(spec, "flipY")) s->setFlippedY(*v);
+            if (auto v = J::boolean(entry, "flipX")) s->setFlippedX(*v);
+            if (auto v = J::boolean(entry, "flipY")) s->setFlippedY(*v);
         }
         return s;
     }
     if (kind == "Particle") {
         // A particle file that cannot be read leaves an empty node in its place.
-        auto file = J::string(spec, "file");
+        auto file = J::string(entry, "file");
         Node* p = file ? ParticleSystemQuad::create(*file) : nullptr;
         return p ? p : Node::create();
     }
@@ -118,66 +118,66 @@ Node* Builder::make(const std::string& kind, const Value& spec) {
     return Node::create();
 }
 
-void Builder::applyCommon(Node* node, const Value& spec, bool overrideOnly) {
-    if (auto v = J::string(spec, "name")) node->setName(*v);
-    if (auto v = J::integer(spec, "tag")) node->setTag(*v);
-    if (auto v = J::pair(spec, "anchor")) node->setAnchorPoint(*v);
+void Builder::applyCommon(Node* node, const Value& entry, bool overrideOnly) {
+    if (auto v = J::string(entry, "name")) node->setName(*v);
+    if (auto v = J::integer(entry, "tag")) node->setTag(*v);
+    if (auto v = J::pair(entry, "anchor")) node->setAnchorPoint(*v);
     auto* w = dynamic_cast<ui::Widget*>(node);
     if (w && !overrideOnly) {
-        applyWidget(w, spec);
-    } else if (auto v = J::pair(spec, "size")) {
+        applyWidget(w, entry);
+    } else if (auto v = J::pair(entry, "size")) {
         node->setContentSize(Size(std::max(0.0f, v->x), std::max(0.0f, v->y)));
     }
-    if (auto v = J::pair(spec, "position")) node->setPosition(*v);
-    if (auto v = J::pair(spec, "scale", true)) node->setScale(v->x, v->y);
-    if (auto v = J::number(spec, "rotation")) node->setRotation(*v);
-    if (auto v = J::boolean(spec, "visible")) node->setVisible(*v);
-    if (auto v = J::number(spec, "opacity")) node->setOpacity(J::toByte(*v));
-    if (auto v = J::color(spec, "color")) node->setColor(rgb(*v));
+    if (auto v = J::pair(entry, "position")) node->setPosition(*v);
+    if (auto v = J::pair(entry, "scale", true)) node->setScale(v->x, v->y);
+    if (auto v = J::number(entry, "rotation")) node->setRotation(*v);
+    if (auto v = J::boolean(entry, "visible")) node->setVisible(*v);
+    if (auto v = J::number(entry, "opacity")) node->setOpacity(J::toByte(*v));
+    if (auto v = J::color(entry, "color")) node->setColor(rgb(*v));
     if (w && overrideOnly) {
-        if (auto v = J::boolean(spec, "touchEnabled")) w->setTouchEnabled(*v);
+        if (auto v = J::boolean(entry, "touchEnabled")) w->setTouchEnabled(*v);
     }
 }
 
-void Builder::applyWidget(ui::Widget* w, const Value& spec) {
+void Builder::applyWidget(ui::Widget* w, const Value& entry) {
     std::string pic;
     TextureResType type = TextureResType::LOCAL;
-    const bool hasPicture = pictureOf(spec, pic, type);
+    const bool hasPicture = pictureOf(entry, pic, type);
 
     if (auto* b = dynamic_cast<ui::Button*>(w)) {
-        const TextureResType rt = resTypeOf(spec);
-        b->loadTextures(J::string(spec, "normal").value_or(""), J::string(spec, "pressed").value_or(""),
-                        J::string(spec, "disabled").value_or(""), rt);
-        if (auto v = J::string(spec, "title")) b->setTitleText(*v);
-        if (auto v = J::string(spec, "titleFont")) b->setTitleFontName(*v);
-        if (auto v = J::number(spec, "titleFontSize")) b->setTitleFontSize(std::max(0.0f, *v));
-        if (auto v = J::color(spec, "titleColor")) b->setTitleColor(rgb(*v));
+        const TextureResType rt = resTypeOf(entry);
+        b->loadTextures(J::string(entry, "normal").value_or(""), J::string(entry, "pressed").value_or(""),
+                        J::string(entry, "disabled").value_or(""), rt);
+        if (auto v = J::string(entry, "title")) b->setTitleText(*v);
+        if (auto v = J::string(entry, "titleFont")) b->setTitleFontName(*v);
+        if (auto v = J::number(entry, "titleFontSize")) b->setTitleFontSize(std::max(0.0f, *v));
+        if (auto v = J::color(entry, "titleColor")) b->setTitleColor(rgb(*v));
     } else if (auto* iv = dynamic_cast<ui::ImageView*>(w)) {
         if (hasPicture) iv->loadTexture(pic, type);
-        if (auto v = J::boolean(spec, "scale9")) iv->setScale9Enabled(*v);
+        if (auto v = J::boolean(entry, "scale9")) iv->setScale9Enabled(*v);
     } else if (auto* t = dynamic_cast<ui::Text*>(w)) {
-        if (auto v = J::string(spec, "text")) t->setString(*v);
-        if (auto v = J::string(spec, "font")) t->setFontName(*v);
-        if (auto v = J::number(spec, "fontSize")) t->setFontSize(std::max(0.0f, *v));
-        if (auto v = J::color(spec, "textColor")) t->setTextColor(*v);
+        if (auto v = J::string(entry, "text")) t->setString(*v);
+        if (auto v = J::string(entry, "font")) t->setFontName(*v);
+        if (auto v = J::number(entry, "fontSize")) t->setFontSize(std::max(0.0f, *v));
+        if (auto v = J::color(entry, "textColor")) t->setTextColor(*v);
     } else if (auto* bm = dynamic_cast<ui::TextBMFont*>(w)) {
-        if (auto v = J::string(spec, "font")) bm->setFntFile(*v);
-        if (auto v = J::string(spec, "text")) bm->setString(*v);
+        if (auto v = J::string(entry, "font")) bm->setFntFile(*v);
+        if (auto v = J::string(entry, "text")) bm->setString(*v);
     } else if (auto* bar = dynamic_cast<ui::LoadingBar*>(w)) {
         if (hasPicture) bar->loadTexture(pic, type);
-        if (auto v = J::number(spec, "percent")) bar->setPercent(*v);
-        if (auto v = J::string(spec, "direction"))
+        if (auto v = J::number(entry, "percent")) bar->setPercent(*v);
+        if (auto v = J::string(entry, "direction"))
             bar->setDirection(*v == "right" ? ui::LoadingBar::Direction::RIGHT : ui::LoadingBar::Direction::LEFT);
     }
 
     // Authored size: kept unless unified sizing is asked for; without one
     // the widget takes the size of what it shows.
-    const auto size = J::pair(spec, "size");
+    const auto size = J::pair(entry, "size");
     if (size) w->setContentSize(Size(std::max(0.0f, size->x), std::max(0.0f, size->y)));
-    w->ignoreContentAdaptWithSize(J::boolean(spec, "unifySize").value_or(!size.has_value()));
+    w->ignoreContentAdaptWithSize(J::boolean(entry, "unifySize").value_or(!size.has_value()));
 
     if (auto* layout = dynamic_cast<ui::Layout*>(w)) {
-        if (const Value* bg = J::object(spec, "background")) {
+        if (const Value* bg = J::object(entry, "background")) {
             auto type_ = J::string(*bg, "type").value_or("solid");
             layout->setBackGroundColorType(type_ == "none"       ? ui::Layout::BackGroundColorType::NONE
                                            : type_ == "gradient" ? ui::Layout::BackGroundColorType::GRADIENT
@@ -188,24 +188,24 @@ void Builder::applyWidget(ui::Widget* w, const Value& spec) {
             if (auto o = J::number(*bg, "opacity")) layout->setBackGroundColorOpacity(J::toByte(*o));
             if (auto img = J::string(*bg, "image")) layout->setBackGroundImage(*img, resTypeOf(*bg));
         }
-        if (auto v = J::boolean(spec, "clipping")) layout->setClippingEnabled(*v);
-        if (auto v = J::string(spec, "layoutType"))
+        if (auto v = J::boolean(entry, "clipping")) layout->setClippingEnabled(*v);
+        if (auto v = J::string(entry, "layoutType"))
             layout->setLayoutType(*v == "vertical"     ? ui::Layout::Type::VERTICAL
                                   : *v == "horizontal" ? ui::Layout::Type::HORIZONTAL
                                                        : ui::Layout::Type::ABSOLUTE);
     }
     if (auto* sv = dynamic_cast<ui::ScrollView*>(w)) {
-        if (auto v = J::string(spec, "direction")) {
+        if (auto v = J::string(entry, "direction")) {
             using D = ui::ScrollView::Direction;
             sv->setDirection(*v == "horizontal" ? D::HORIZONTAL : *v == "both" ? D::BOTH : *v == "none" ? D::NONE : D::VERTICAL);
         }
-        if (auto v = J::pair(spec, "innerSize")) sv->setInnerContainerSize(Size(std::max(0.0f, v->x), std::max(0.0f, v->y)));
-        if (auto v = J::boolean(spec, "scrollBar")) sv->setScrollBarEnabled(*v);
-        if (auto v = J::boolean(spec, "bounce")) sv->setBounceEnabled(*v);
+        if (auto v = J::pair(entry, "innerSize")) sv->setInnerContainerSize(Size(std::max(0.0f, v->x), std::max(0.0f, v->y)));
+        if (auto v = J::boolean(entry, "scrollBar")) sv->setScrollBarEnabled(*v);
+        if (auto v = J::boolean(entry, "bounce")) sv->setBounceEnabled(*v);
     }
     if (auto* lv = dynamic_cast<ui::ListView*>(w)) {
-        if (auto v = J::number(spec, "itemsMargin")) lv->setItemsMargin(*v);
-        if (auto v = J::string(spec, "gravity")) {
+        if (auto v = J::number(entry, "itemsMargin")) lv->setItemsMargin(*v);
+        if (auto v = J::string(entry, "gravity")) {
             using G = ui::ListView::Gravity;
             const std::pair<const char*, G> names[] = {{"left", G::LEFT},     {"right", G::RIGHT},   {"center", G::CENTER_HORIZONTAL},
                                                        {"top", G::TOP},       {"bottom", G::BOTTOM}, {"centerVertical", G::CENTER_VERTICAL}};
@@ -214,10 +214,10 @@ void Builder::applyWidget(ui::Widget* w, const Value& spec) {
         }
     }
 
-    if (auto v = J::boolean(spec, "touchEnabled")) w->setTouchEnabled(*v);
-    if (auto v = J::boolean(spec, "enabled")) w->setEnabled(*v);
-    if (auto v = J::boolean(spec, "bright")) w->setBright(*v);
-    if (auto v = J::boolean(spec, "swallowTouches")) w->setSwallowTouches(*v);
+    if (auto v = J::boolean(entry, "touchEnabled")) w->setTouchEnabled(*v);
+    if (auto v = J::boolean(entry, "enabled")) w->setEnabled(*v);
+    if (auto v = J::boolean(entry, "bright")) w->setBright(*v);
+    if (auto v = J::boolean(entry, "swallowTouches")) w->setSwallowTouches(*v);
 }
 
 // Stretch first (the size the edges need), then the position: a left (or
@@ -271,18 +271,18 @@ Node* Builder::instantiate(const std::string& file, int depth) {
     return node;
 }
 
-Node* Builder::build(const Value& spec, Node* parent, int depth, bool isRoot, bool notify) {
-    const std::string kind = J::string(spec, "kind").value_or("Node");
+Node* Builder::build(const Value& entry, Node* parent, int depth, bool isRoot, bool notify) {
+    const std::string kind = J::string(entry, "kind").value_or("Node");
     Node* node = nullptr;
     const bool prefab = kind == "Prefab";
     if (prefab) {
-        if (auto file = J::string(spec, "file")) node = instantiate(*file, depth);
+        if (auto file = J::string(entry, "file")) node = instantiate(*file, depth);
         if (!node) node = Node::create();
     } else {
-        node = make(kind, spec);
+        node = make(kind, entry);
     }
     if (!node) return nullptr;
-    applyCommon(node, spec, prefab);
+    applyCommon(node, entry, prefab);
     if (isRoot && _visibleSize) {
         const Size vs = Director::getInstance()->getVisibleSize();
         if (vs.width > 0 && vs.height > 0) {
@@ -291,18 +291,18 @@ Node* Builder::build(const Value& spec, Node* parent, int depth, bool isRoot, bo
         }
     }
     if (parent) {
-        parent->addChild(node, J::integer(spec, "z").value_or(0));
-        if (const Value* rel = J::object(spec, "relative")) applyRelative(node, *rel);
-    } else if (auto z = J::integer(spec, "z")) {
+        parent->addChild(node, J::integer(entry, "z").value_or(0));
+        if (const Value* rel = J::object(entry, "relative")) applyRelative(node, *rel);
+    } else if (auto z = J::integer(entry, "z")) {
         node->setLocalZOrder(*z);
     }
     if (notify && _callback && *_callback) (*_callback)(node);
-    if (!prefab) buildChildren(spec, node, depth);
+    if (!prefab) buildChildren(entry, node, depth);
     return node;
 }
 
-void Builder::buildChildren(const Value& spec, Node* node, int depth) {
-    const Value* children = J::array(spec, "children");
+void Builder::buildChildren(const Value& entry, Node* node, int depth) {
+    const Value* children = J::array(entry, "children");
     if (!children || depth >= LayoutLoader::MAX_NODE_DEPTH) return;
     for (const auto& c : children->GetArray())
         if (c.IsObject()) build(c, node, depth + 1, false, true);

@@ -222,11 +222,11 @@ TEST_F(ArtAssets, PicturesLoadedAsFilesExistWithTheirSizes) {
 
 // Peak of a 16-bit PCM WAV file, or -1 when it cannot be read.
 int wavPeak(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return -1;
-    int peak = spec.format == AUDIO_S16LSB ? 0 : -1;
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buf, &len)) return -1;
+    int peak = wav.format == AUDIO_S16LSB ? 0 : -1;
     for (Uint32 i = 0; peak >= 0 && i + 1 < len; i += 2) {
         const int v = static_cast<Sint16>(buf[i] | (buf[i + 1] << 8));
         peak = std::max(peak, std::abs(v));

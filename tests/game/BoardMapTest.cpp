@@ -1,0 +1,154 @@
+// The board's maps on small built levels: covering, border lines, the zoom
+// and the look-up under a finger.
+#include <vector>
+
+#include "BoardTestKit.h"
+
+namespace {
+
+using boardkit::At;
+using boardkit::levelDoc;
+
+class BoardMapTest : public BoardTest {};
+
+TEST_F(BoardMapTest, CoveringLooksUpThroughConsecutiveLayersOnly) {
+    // Layer 2 exists but holds nothing over (0, 0): the tile of layer 3 still covers.
+    play(levelDoc(1, 3, {{{0, 0}}, {{10, 0}}, {{0, 0}}}));
+    Card* bottom = tileAt(0, 0, 1);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_TRUE(model->isBeCovered(bottom));
+    EXPECT_TRUE(bottom->isInactive());
+}
+
+TEST_F(BoardMapTest, AMissingLayerStopsTheCoveringTestAndTheLookUp) {
+    // No array for layer 2: the tile of layer 3 covers nothing below it, and
+    // the look-up searches layers 2 and 1 only.
+    play(levelDoc(1, 3, {{{0, 0}, {4, 0}}, {}, {{0, 0}}}));
+    Card* bottom = tileAt(0, 0, 1);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_FALSE(model->isBeCovered(bottom));
+    EXPECT_TRUE(bottom->isActive());
+    EXPECT_EQ(model->findTouchCard(pointOfCell(0, 0)), bottom);
+}
+
+TEST_F(BoardMapTest, TileUnderTwoUpperTilesStaysCoveredUntilBothLeave) {
+    // The upper tiles share one cell each with the lower one.
+    play(levelDoc(1, 3, {{{0, 0}}, {{-1, -1}, {1, 1}}}));
+    Card* bottom = tileAt(0, 0, 1);
+    Card* a = tileAt(-1, -1, 2);
+    Card* b = tileAt(1, 1, 2);
+    ASSERT_TRUE(bottom && a && b);
+    EXPECT_TRUE(bottom->isInactive());
+    const ZType face = bottom->getCardType();
+    EXPECT_EQ(model->getInactiveTypeMap().at(face).count(bottom->getGrid3D()), 1u);
+
+    tap(a);
+    director()->stepFrames(1);
+    EXPECT_TRUE(bottom->isInactive());
+    // Under the lower tile's own cell (0, 0) lies only itself now.
+    tap(b);
+    director()->stepFrames(1);
+    EXPECT_TRUE(bottom->isActive());
+    EXPECT_EQ(model->getActiveTypeMap().at(face).count(bottom->getGrid3D()), 1u);
+    EXPECT_EQ(model->getInactiveTypeMap().at(face).count(bottom->getGrid3D()), 0u);
+}
+
+TEST_F(BoardMapTest, LookUpGivesTheTopMostTileAndNothingOverEmptyBoard) {
+    play(levelDoc(1, 3, {{{0, 0}, {6, 0}}, {{1, 1}}}));
+    Card* upper = tileAt(1, 1, 2);
+    // Cell (1, 1) is shared by the lower tile at (0, 0) and the upper one.
+    EXPECT_EQ(model->findTouchCard(pointOfCell(1, 1)), upper);
+    EXPECT_EQ(model->findTouchCard(pointOfCell(0, 0)), tileAt(0, 0, 1));
+    EXPECT_EQ(model->findTouchCard(pointOfCell(20, 20)), nullptr);
+}
+
+TEST_F(BoardMapTest, LargerXMinusYIsDrawnOnTopAtASharedCorner) {
+    play(levelDoc(1, 3, {{{0, 0}, {1, -1}, {-1, 1}}}));
+    Card* middle = tileAt(0, 0, 1);
+    Card* lowerRight = tileAt(1, -1, 1);
+    Card* upperLeft = tileAt(-1, 1, 1);
+    EXPECT_GT(lowerRight->getLocalZOrder(), middle->getLocalZOrder());
+    EXPECT_GT(middle->getLocalZOrder(), upperLeft->getLocalZOrder());
+    EXPECT_EQ(middle->getLocalZOrder(), 100);
+}
+
+TEST_F(BoardMapTest, AutoScaleFitsTheBorderAtMost085) {
+    struct Case {
+        const char* border;
+        float scale;
+    };
+    const std::vector<Case> cases = {
+        {"", 0.85f},
+        {R"("border": {"left": -8})", 7.0f / 9},
+        {R"("border": {"left": -3, "right": 4, "up": 2, "down": -2})", 0.85f},
+        {R"("border": {"up": 12})", 8.0f / 12},
+        {R"("border": {"right": 10, "down": -12})", 8.0f / 13},
+    };
+    for (const Case& c : cases) {
+        model->resetData();
+        play(levelDoc(1, 3, {{{0, 0}, {2, 0}, {4, 0}}}, c.border));
+        EXPECT_NEAR(model->getBgNode()->getScale(), c.scale, 1e-5) << c.border;
+    }
+}
+
+TEST_F(BoardMapTest, EmptiedBorderLinesMoveInwardsToTheNextTilesAndNeverPastTheDefaultBox) {
+    // Left line at -10 holds one tile (cells -10 and -9); the next tiles
+    // begin at column -8 (cells -8, -7).
+    play(levelDoc(1, 3, {{{-10, 0}, {-8, 4}, {2, 0}}}, R"("border": {"left": -10, "right": 7, "up": 8, "down": -7})"));
+    EXPECT_EQ(model->getLeft(), -10);
+    EXPECT_EQ(model->getBorderMap().at(ZDirection::Left).size(), 2u);
+    EXPECT_NEAR(model->getBgNode()->getScale(), 7.0f / 11, 1e-5);
+
+    tap(tileAt(-10, 0, 1));
+    director()->stepSeconds(0.3f);
+    EXPECT_EQ(model->getLeft(), -8);
+    EXPECT_EQ(model->getBorderMap().at(ZDirection::Left).size(), 2u);
+    EXPECT_NEAR(model->getBgNode()->getScale(), 7.0f / 9, 1e-5);
+
+    // Emptied again: the default box stops the line at -6.
+    tap(tileAt(-8, 4, 1));
+    director()->stepSeconds(0.3f);
+    EXPECT_EQ(model->getLeft(), Model::kLeft);
+    EXPECT_NEAR(model->getBgNode()->getScale(), 0.85f, 1e-5);
+}
+
+TEST_F(BoardMapTest, InvariantsAfterTheBuild) {
+    play(levelDoc(2, 6, {{{0, 0}, {2, 0}, {4, 0}}, {{1, 1}, {3, 1}, {5, 1}}}));
+    EXPECT_EQ(model->remaindCard(), 6);
+    EXPECT_EQ(model->getCardMap().size(), 6u);
+    for (const auto& [cell, tile] : model->getCardMap()) {
+        EXPECT_EQ(tile->getGrid3D(), cell);
+        const bool active = model->getActiveTypeMap().count(tile->getCardType()) &&
+                            model->getActiveTypeMap().at(tile->getCardType()).count(cell);
+        const bool inactive = model->getInactiveTypeMap().count(tile->getCardType()) &&
+                              model->getInactiveTypeMap().at(tile->getCardType()).count(cell);
+        EXPECT_NE(active, inactive);
+        EXPECT_EQ(active, tile->isActive());
+        for (const ZGrid3D& off : tile->getGrids())
+            EXPECT_EQ(model->getLayerMap().at(cell.z).at(ZGrid3D(cell.x + off.x, cell.y + off.y, cell.z)), tile);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BoardMapTest, TileComingBackLeftOfTheBorderMovesTheLineOutToIt) {
+    play(levelDoc(1, 3, {{{-6, 0}, {0, 0}, {4, 0}}}));
+    ASSERT_EQ(model->getLeft(), -6);
+    EXPECT_EQ(model->getBorderMap().at(ZDirection::Left).size(), 2u);
+    // As an undo lands it: the tile's cells now lie at columns -9 and -8.
+    Card* tile = tileAt(4, 0, 1);
+    tile->updateGrid3d(ZGrid3D(-9, 0, 1));
+    model->checkAutoScale(tile);
+    EXPECT_EQ(model->getLeft(), -9);
+    const auto& line = model->getBorderMap().at(ZDirection::Left);
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_EQ(line.begin()->first.x, -9);
+    EXPECT_EQ(line.begin()->second, tile);
+    director()->stepSeconds(0.3f);
+    EXPECT_NEAR(model->getBgNode()->getScale(), 0.7f, 1e-5);
+    tile->updateGrid3d(ZGrid3D(4, 0, 1));
+}
+
+} // namespace
