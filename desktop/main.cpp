@@ -2,7 +2,7 @@
 //
 //   tiletray [--headless] [--frames N] [--size WxH] [--screenshot out.png]
 //            [--shot N:out.png]... [--assets DIR] [--locale ll_CC] [--no-audio]
-//            [--backend-check]
+//            [--backend-check] [--video-answer N]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
@@ -23,6 +23,7 @@
 #include "platform/DesktopHost.h"
 #include "platform/DesktopUrlOpener.h"
 #include "platform/Director.h"
+#include "platform/HostBridge.h"
 #include "platform/SdlMixerAudioBackend.h"
 
 namespace {
@@ -38,7 +39,9 @@ void usage(std::FILE* to) {
         "  --assets DIR        asset root (default: the repository's data/)\n"
         "  --locale LOCALE     language as a locale, e.g. ja_JP.UTF-8\n"
         "  --no-audio          keep the silent audio backend\n"
-        "  --backend-check     show the backend check scene instead of the game\n",
+        "  --backend-check     show the backend check scene instead of the game\n"
+        "  --video-answer N    the host has a video loaded and answers every request with N\n"
+        "                      (1 watched, 2 cancelled, else failed); without it no video is loaded\n",
         to);
 }
 
@@ -113,6 +116,12 @@ int main(int argc, char** argv) {
             audio = false;
         } else if (a == "--backend-check") {
             backendCheck = true;
+        } else if (a == "--video-answer") {
+            const char* v = value();
+            char* end = nullptr;
+            const long n = v ? std::strtol(v, &end, 10) : 0;
+            if (!v || !*v || *end || n < -1000 || n > 1000) return usage(stderr), 2;
+            engine::HostBridge::getInstance()->answerVideosWith(static_cast<int>(n));
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;

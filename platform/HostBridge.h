@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// The host application's side of the call bridge. On the phone the library
+// calls static methods of the host's classes and the host calls back into
+// the library's exported functions; here there is no host, so this stand-in
+// records every call, answers the ones with a result from a settable table
+// and lets tests and the desktop runner deliver the host's answers.
+//
+// The platform knows nothing of the game: the game registers, under the
+// host class and callback name, a handler that turns the delivered values
+// into a call of its exported function.
+// Main thread only, like the host's own calls.
+class HostBridge {
+public:
+    // Host methods take no argument, ints, bools and texts only.
+    using Value = std::variant<int, bool, std::string>;
+    using Values = std::vector<Value>;
+
+    struct Call {
+        std::string className;
+        std::string method;
+        Values args;
+        // The method signature the bridge derives from the argument and
+        // result types, e.g. "(ILjava/lang/String;)V".
+        std::string signature;
+    };
+
+    // Runs after a call was recorded, e.g. to answer a video request.
+    using Responder = std::function<void(const Call& call)>;
+    // Receives what the host hands to an exported callback.
+    using Handler = std::function<void(const Values& args)>;
+
+    static HostBridge* getInstance();
+
+    // Calls into the host.
+    void callStaticVoid(const std::string& className, const std::string& method, Values args = {});
+    // The answer set for the method, false when none was set.
+    bool callStaticBool(const std::string& className, const std::string& method, Values args = {});
+
+    void setBoolAnswer(const std::string& className, const std::string& method, bool answer);
+    void setResponder(const std::string& className, const std::string& method, Responder responder);
+
+    const std::vector<Call>& getCalls() const { return _calls; }
+    // The calls of one method, in order.
+    std::vector<Call> callsTo(const std::string& className, const std::string& method) const;
+    void clearCalls() { _calls.clear(); }
+
+    // Callbacks into the game.
+    void registerCallback(const std::string& className, const std::string& name, Handler handler);
+    bool hasCallback(const std::string& className, const std::string& name) const;
+    // Hands the values to the registered callback; false when none is
+    // registered. Whether the values fit is the handler's judgement.
+    bool deliver(const std::string& className, const std::string& name, const Values& args = {});
+
+    // A host with a video always loaded that answers every rewarded-video
+    // request with `answer` on the next frame (the desktop runner's host).
+    void answerVideosWith(int answer);
+
+    // Forgets calls, answers, responders and callbacks.
+    void reset();
+
+    static std::string signatureOf(const Values& args, char result);
+
+private:
+    HostBridge() = default;
+    using Key = std::pair<std::string, std::string>;
+
+    void record(const std::string& className, const std::string& method, Values args, char result);
+
+    std::vector<Call> _calls;
+    std::map<Key, bool> _boolAnswers;
+    std::map<Key, Responder> _responders;
+    std::map<Key, Handler> _callbacks;
+};
+
+} // namespace engine
