@@ -871,6 +871,11 @@ void Model::resetData() {
 
     // Fingers still down let go of their tiles before the tiles go.
     releaseTouches();
+    // Score labels still rising go back to their pool: the board is their only owner.
+    std::vector<ScoreEffect*> rising;
+    for (engine::Node* child : getChildren())
+        if (auto* effect = dynamic_cast<ScoreEffect*>(child)) rising.push_back(effect);
+    for (ScoreEffect* effect : rising) effect->returnToPool();
     faces.clear();
     faceAmounts.clear();
     deck.clear();

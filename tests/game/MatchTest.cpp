@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BoardTestKit.h"
+#include "game/ScoreEffect.h"
 #include "platform/ArmatureDisplay.h"
 #include "platform/ArmatureFactory.h"
 #include "platform/FileUtils.h"
@@ -231,6 +232,21 @@ TEST_F(DieEffectTest, ResetRemovesTheEffectsStillPlaying) {
     EXPECT_EQ(model->getDieEffectCount(), 0u);
     EXPECT_EQ(effectsInTray(), 0u);
     director()->stepSeconds(1.0f);
+}
+
+TEST_F(MatchTest, ResetWhileAScoreRisesReturnsTheLabelToItsPool) {
+    playFaces(1);
+    tapSet(0);
+    director()->stepSeconds(0.4f);  // the match has scored; its label is still rising
+    auto rising = [this] {
+        int n = 0;
+        for (engine::Node* child : model->getChildren()) n += dynamic_cast<ScoreEffect*>(child) != nullptr;
+        return n;
+    };
+    ASSERT_EQ(rising(), 1);
+    model->resetData();
+    EXPECT_EQ(rising(), 0);
+    EXPECT_EQ(Root_Object::pooledCount(Root_Object::typeKeyOf<ScoreEffect>()), 1u);
 }
 
 } // namespace
