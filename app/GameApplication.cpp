@@ -1,8 +1,8 @@
 #include "app/GameApplication.h"
 
 #include "app/Mgr_App.h"
-#include "platform/Director.h"
-#include "platform/GLContextAttrs.h"
+#include "platform/scene/Director.h"
+#include "platform/base/GLContextAttrs.h"
 
 GameApplication::GameApplication() = default;
 GameApplication::~GameApplication() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Application.h"
+#include "platform/base/Application.h"
 
 // The game's application object: the engine's four hooks.
 class GameApplication : public engine::Application {

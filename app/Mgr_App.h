@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Geometry.h"
-#include "platform/Ref.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
 
 // Screen constants: every layout, position and rectangle of the game is in
 // design pixels of this size.

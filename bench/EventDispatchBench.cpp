@@ -2,11 +2,11 @@
 // claims it: the worst case for the order worked out at every dispatch.
 #include <benchmark/benchmark.h>
 
-#include "platform/Director.h"
-#include "platform/EventDispatcher.h"
-#include "platform/EventListenerTouchOneByOne.h"
-#include "platform/Node.h"
-#include "platform/Scene.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/EventDispatcher.h"
+#include "platform/scene/EventListenerTouchOneByOne.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 using namespace engine;
 

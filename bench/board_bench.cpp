@@ -12,11 +12,11 @@
 #include "game/Card.h"
 #include "game/Mgr_Game.h"
 #include "game/Model.h"
-#include "platform/Director.h"
-#include "platform/EventDispatcher.h"
-#include "platform/RandomHelper.h"
-#include "platform/Scene.h"
-#include "platform/Touch.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/EventDispatcher.h"
+#include "platform/base/RandomHelper.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Touch.h"
 #include "storage/LocalData.h"
 
 namespace {

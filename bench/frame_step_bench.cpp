@@ -2,10 +2,10 @@
 // forever and ticking once per frame.
 #include <benchmark/benchmark.h>
 
-#include "platform/Actions.h"
-#include "platform/Director.h"
-#include "platform/Node.h"
-#include "platform/Scene.h"
+#include "platform/scene/actions/Actions.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 using namespace engine;
 

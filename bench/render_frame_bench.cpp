@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Director.h"
-#include "platform/GLView.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Scene.h"
-#include "platform/SdlRenderer.h"
-#include "platform/Sprite.h"
-#include "platform/Texture2D.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/GLView.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/Texture2D.h"
 
 using namespace engine;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
-#include "platform/UserDefault.h"
+#include "platform/io/UserDefault.h"
 #include "storage/LocalData.h"
 #include "storage/SaveStore.h"
 #include "storage/StorageData.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/UserDefault.h"
+#include "platform/io/UserDefault.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "bridge/Mgr_Ads.h"
 #include "bridge/Mgr_Remote.h"
 #include "bridge/Mgr_Social.h"
-#include "platform/HostBridge.h"
+#include "platform/host/HostBridge.h"
 
 void TT_HOST_EXPORT(AdsManager, nativeVideoCallback)(void*, void*, int result) {
     Mgr_Ads::getInstance()->onVideoCallback(result);

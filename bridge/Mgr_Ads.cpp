@@ -3,7 +3,7 @@
 #include "bridge/HostExports.h"
 #include "bridge/Mgr_Remote.h"
 #include "bridge/Mgr_Stats.h"
-#include "platform/HostBridge.h"
+#include "platform/host/HostBridge.h"
 #include "storage/LocalData.h"
 #include "storage/StorageData.h"
 

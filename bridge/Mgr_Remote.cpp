@@ -6,7 +6,7 @@
 #include <rapidjson/document.h>
 
 #include "bridge/HostExports.h"
-#include "platform/HostBridge.h"
+#include "platform/host/HostBridge.h"
 #include "storage/JsonTool.h"
 
 Mgr_Remote* Mgr_Remote::_gInstance = nullptr;

@@ -4,9 +4,8 @@
 #include "bridge/Mgr_Stats.h"
 #include "bridge/SocialLinks.h"
 #include "core/DateTime.h"
-#include "platform/Application.h"
-#include "platform/DesktopUrlOpener.h"
-#include "platform/HostBridge.h"
+#include "platform/base/Application.h"
+#include "platform/host/HostBridge.h"
 #include "storage/StorageData.h"
 
 namespace {
@@ -16,7 +15,7 @@ constexpr const char* kHostClass = "SocialManager";
 // Pages open through the engine's opener; the same rule as the desktop
 // opener keeps anything but a web or store address away from it.
 void openPage(const std::string& url) {
-    if (!engine::DesktopUrlOpener::isAllowed(url)) return;
+    if (!engine::Application::isOpenableURL(url)) return;
     if (engine::Application* app = engine::Application::getInstance()) app->openURL(url);
 }
 

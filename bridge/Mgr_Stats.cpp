@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/HostBridge.h"
+#include "platform/host/HostBridge.h"
 #include "storage/Flower.h"
 #include "storage/JsonTool.h"
 #include "storage/StorageData.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Root_Object.h"
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 
 // A scene node that lives in the object pool (tiles, score labels, flying
 // pieces). It is created with the one reference its creator holds and is

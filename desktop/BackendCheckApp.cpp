@@ -1,9 +1,9 @@
 #include "desktop/BackendCheckApp.h"
 
 #include "desktop/BackendCheckScene.h"
-#include "platform/AudioEngine.h"
-#include "platform/Director.h"
-#include "platform/GLView.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/GLView.h"
 
 using namespace engine;
 

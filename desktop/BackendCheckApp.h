@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Application.h"
+#include "platform/base/Application.h"
 
 namespace desktop {
 

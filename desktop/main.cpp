@@ -18,13 +18,13 @@
 
 #include "app/AppEntry.h"
 #include "desktop/BackendCheckApp.h"
-#include "platform/AssetReader.h"
-#include "platform/AudioEngine.h"
-#include "platform/DesktopHost.h"
-#include "platform/DesktopUrlOpener.h"
-#include "platform/Director.h"
-#include "platform/HostBridge.h"
-#include "platform/SdlMixerAudioBackend.h"
+#include "platform/io/AssetReader.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/sdl/DesktopHost.h"
+#include "platform/sdl/DesktopUrlOpener.h"
+#include "platform/scene/Director.h"
+#include "platform/host/HostBridge.h"
+#include "platform/audio/sdl/SdlMixerAudioBackend.h"
 
 namespace {
 

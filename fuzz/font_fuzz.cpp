@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/AutoreleasePool.h"
-#include "platform/FontDescription.h"
-#include "platform/Label.h"
+#include "platform/base/AutoreleasePool.h"
+#include "platform/scene/FontDescription.h"
+#include "platform/scene/Label.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

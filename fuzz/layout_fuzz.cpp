@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ActionTimeline.h"
-#include "platform/ActionTimelineCache.h"
-#include "platform/Director.h"
-#include "platform/LayoutDocument.h"
-#include "platform/LayoutLoader.h"
-#include "platform/Node.h"
-#include "platform/Scene.h"
+#include "platform/layout/ActionTimeline.h"
+#include "platform/layout/ActionTimelineCache.h"
+#include "platform/scene/Director.h"
+#include "platform/layout/LayoutDocument.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 namespace {
 std::string g_input;

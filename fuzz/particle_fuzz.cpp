@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/AutoreleasePool.h"
-#include "platform/ParticleDescription.h"
-#include "platform/ParticleSystemQuad.h"
+#include "platform/base/AutoreleasePool.h"
+#include "platform/scene/ParticleDescription.h"
+#include "platform/scene/ParticleSystemQuad.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/AutoreleasePool.h"
-#include "platform/SpriteFrameCache.h"
-#include "platform/SpriteSheet.h"
+#include "platform/base/AutoreleasePool.h"
+#include "platform/scene/SpriteFrameCache.h"
+#include "platform/scene/SpriteSheet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

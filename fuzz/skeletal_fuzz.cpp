@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/ArmatureDisplay.h"
-#include "platform/AutoreleasePool.h"
-#include "platform/SkeletalDataReader.h"
+#include "platform/skeletal/ArmatureDisplay.h"
+#include "platform/base/AutoreleasePool.h"
+#include "platform/skeletal/SkeletalDataReader.h"
 
 using namespace engine::skeletal;
 

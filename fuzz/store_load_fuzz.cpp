@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/StoreCodec.h"
-#include "platform/UserDefault.h"
+#include "platform/io/StoreCodec.h"
+#include "platform/io/UserDefault.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/Actions.h"
-#include "platform/ArmatureDisplay.h"
-#include "platform/ArmatureFactory.h"
-#include "platform/Label.h"
-#include "platform/SkeletalEventObject.h"
-#include "platform/Sprite.h"
+#include "platform/scene/actions/Actions.h"
+#include "platform/skeletal/ArmatureDisplay.h"
+#include "platform/skeletal/ArmatureFactory.h"
+#include "platform/scene/Label.h"
+#include "platform/skeletal/SkeletalEventObject.h"
+#include "platform/scene/Sprite.h"
 #include "scene/Mgr_Sound.h"
 #include "scene/UITool.h"
 #include "storage/JsonTool.h"

@@ -7,8 +7,8 @@
 #include "core/Root_Node.h"
 #include "game/ZGrid3D.h"
 #include "game/ZType.h"
-#include "platform/Geometry.h"
-#include "platform/RapidJson.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/RapidJson.h"
 
 namespace engine {
 class Label;

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "game/Model.h"
-#include "platform/Actions.h"
-#include "platform/RandomDevice.h"
+#include "platform/scene/actions/Actions.h"
+#include "platform/base/RandomDevice.h"
 #include "storage/StorageData.h"
 
 Mgr_Game* Mgr_Game::_gInstance = nullptr;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/ZGrid3D.h"
-#include "platform/Geometry.h"
-#include "platform/RapidJson.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/RapidJson.h"
 
 class Model;
 class UI_Game;

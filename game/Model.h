@@ -8,8 +8,8 @@
 #include "game/ZDirection.h"
 #include "game/ZGrid3D.h"
 #include "game/ZType.h"
-#include "platform/Layer.h"
-#include "platform/Ref.h"
+#include "platform/scene/Layer.h"
+#include "platform/base/Ref.h"
 
 namespace engine {
 class EventCustom;

@@ -1,7 +1,7 @@
 #include "game/ScoreEffect.h"
 
-#include "platform/Label.h"
-#include "platform/TextBMFont.h"
+#include "platform/scene/Label.h"
+#include "platform/ui/TextBMFont.h"
 #include "scene/UITool.h"
 
 ScoreEffect::ScoreEffect() { onClear(true); }

@@ -7,8 +7,8 @@
 
 #include <rapidjson/fwd.h>
 
-#include "platform/Geometry.h"
-#include "platform/Ref.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
 #include "scene/SingletonScene.h"
 #include "scene/UIFlag.h"
 #include "scene/UIState.h"

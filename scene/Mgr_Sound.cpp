@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/AudioEngine.h"
+#include "platform/audio/AudioEngine.h"
 #include "storage/JsonTool.h"
 #include "storage/StorageData.h"
 

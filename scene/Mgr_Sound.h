@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Ref.h"
+#include "platform/base/Ref.h"
 
 // Indices into the "music" list of "data/audio.json".
 namespace Music {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Node.h"
+#include "platform/scene/Node.h"
 
 // The theme background behind every panel, as the scene sees it. The game
 // layer provides the real one; the scene only places it and passes themes.

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/Message.h"
-#include "platform/ArmatureFactory.h"
-#include "platform/Director.h"
-#include "platform/SkeletalEventObject.h"
-#include "platform/SpriteFrameCache.h"
-#include "platform/TextureCache.h"
+#include "platform/skeletal/ArmatureFactory.h"
+#include "platform/scene/Director.h"
+#include "platform/skeletal/SkeletalEventObject.h"
+#include "platform/scene/SpriteFrameCache.h"
+#include "platform/scene/TextureCache.h"
 #include "scene/Mgr_Scene.h"
 #include "scene/UI_Common.h"
 #include "storage/StorageData.h"

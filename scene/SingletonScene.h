@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/DrawNode.h"
-#include "platform/Geometry.h"
-#include "platform/Scene.h"
+#include "platform/scene/DrawNode.h"
+#include "platform/base/Geometry.h"
+#include "platform/scene/Scene.h"
 #include "scene/SceneBg.h"
 #include "scene/UIFlag.h"
 

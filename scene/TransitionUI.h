@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Ref.h"
+#include "platform/base/Ref.h"
 #include "scene/UI_Base.h"
 
 namespace engine::skeletal {

@@ -6,8 +6,8 @@
 
 #include <rapidjson/fwd.h>
 
-#include "platform/Geometry.h"
-#include "platform/Widget.h"
+#include "platform/base/Geometry.h"
+#include "platform/ui/Widget.h"
 
 namespace engine {
 class BezierTo;

@@ -4,9 +4,9 @@
 #include <new>
 #include <string>
 
-#include "platform/ActionTimeline.h"
-#include "platform/Layer.h"
-#include "platform/Widget.h"
+#include "platform/layout/ActionTimeline.h"
+#include "platform/scene/Layer.h"
+#include "platform/ui/Widget.h"
 #include "scene/UIFlag.h"
 #include "scene/UIState.h"
 #include "scene/UiIntent.h"

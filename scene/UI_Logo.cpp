@@ -2,10 +2,10 @@
 
 #include <rapidjson/document.h>
 
-#include "platform/ArmatureFactory.h"
-#include "platform/Layout.h"
-#include "platform/SpriteFrameCache.h"
-#include "platform/TextureCache.h"
+#include "platform/skeletal/ArmatureFactory.h"
+#include "platform/ui/Layout.h"
+#include "platform/scene/SpriteFrameCache.h"
+#include "platform/scene/TextureCache.h"
 #include "scene/Mgr_Scene.h"
 #include "scene/Mgr_Sound.h"
 #include "scene/UITool.h"

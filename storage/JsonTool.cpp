@@ -5,9 +5,9 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/RapidJson.h"
+#include "platform/base/RapidJson.h"
 
-#include "platform/FileUtils.h"
+#include "platform/io/FileUtils.h"
 #include "storage/Challenge.h"
 #include "storage/ChristmasEvent.h"
 #include "storage/DailyReward.h"

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/RapidJson.h"
+#include "platform/base/RapidJson.h"
 
-#include "platform/Ref.h"
+#include "platform/base/Ref.h"
 
 class Item;
 namespace zone {

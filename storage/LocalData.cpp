@@ -3,7 +3,7 @@
 #include <new>
 
 #include "storage/StorageData.h"
-#include "platform/FileUtils.h"
+#include "platform/io/FileUtils.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Ref.h"
+#include "platform/base/Ref.h"
 #include "storage/Formula.h"
 #include "storage/ItemData.h"
 #include "storage/ItemID.h"

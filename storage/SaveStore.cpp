@@ -1,6 +1,6 @@
 #include "storage/SaveStore.h"
 
-#include "platform/UserDefault.h"
+#include "platform/io/UserDefault.h"
 
 SaveStore::~SaveStore() = default;
 

@@ -9,9 +9,9 @@
 
 #include "bridge/Mgr_Stats.h"
 #include "core/DateTime.h"
-#include "platform/Random.h"
-#include "platform/RandomDevice.h"
-#include "platform/RandomHelper.h"
+#include "platform/base/Random.h"
+#include "platform/base/RandomDevice.h"
+#include "platform/base/RandomHelper.h"
 #include "storage/CState.h"
 #include "storage/DayStats.h"
 #include "storage/LocalData.h"

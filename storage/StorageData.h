@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
+#include "platform/base/Application.h"
 #include "storage/Challenge.h"
 #include "storage/ChristmasEvent.h"
 #include "storage/DailyTask.h"

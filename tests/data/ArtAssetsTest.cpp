@@ -4,7 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include "platform/RapidJson.h"
+#include "platform/base/RapidJson.h"
 
 #include <bit>
 #include <cmath>
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Director.h"
+#include "platform/scene/Director.h"
 
 namespace {
 

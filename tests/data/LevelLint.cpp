@@ -6,8 +6,8 @@
 #include <set>
 #include <tuple>
 
-#include "platform/JsonFields.h"
-#include "platform/RapidJson.h"
+#include "platform/io/JsonFields.h"
+#include "platform/base/RapidJson.h"
 
 namespace tt_test {
 

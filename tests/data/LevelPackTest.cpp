@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "LevelLint.h"
-#include "platform/Director.h"
-#include "platform/FileUtils.h"
-#include "platform/RapidJson.h"
+#include "platform/scene/Director.h"
+#include "platform/io/FileUtils.h"
+#include "platform/base/RapidJson.h"
 
 using tt_test::LevelLint;
 

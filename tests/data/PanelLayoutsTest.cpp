@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/ActionTimeline.h"
-#include "platform/ActionTimelineCache.h"
-#include "platform/Director.h"
-#include "platform/LayoutLoader.h"
-#include "platform/Node.h"
+#include "platform/layout/ActionTimeline.h"
+#include "platform/layout/ActionTimelineCache.h"
+#include "platform/scene/Director.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/scene/Node.h"
 
 namespace {
 

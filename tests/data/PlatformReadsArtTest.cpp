@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/ArmatureDisplay.h"
-#include "platform/ArmatureFactory.h"
-#include "platform/AssetReader.h"
-#include "platform/Director.h"
-#include "platform/FontDescription.h"
-#include "platform/ParticleDescription.h"
-#include "platform/Scene.h"
-#include "platform/SkeletalAnimation.h"
-#include "platform/SkeletalEventObject.h"
-#include "platform/SpriteFrame.h"
-#include "platform/SpriteFrameCache.h"
-#include "platform/TextureCache.h"
+#include "platform/skeletal/ArmatureDisplay.h"
+#include "platform/skeletal/ArmatureFactory.h"
+#include "platform/io/AssetReader.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/FontDescription.h"
+#include "platform/scene/ParticleDescription.h"
+#include "platform/scene/Scene.h"
+#include "platform/skeletal/SkeletalAnimation.h"
+#include "platform/skeletal/SkeletalEventObject.h"
+#include "platform/scene/SpriteFrame.h"
+#include "platform/scene/SpriteFrameCache.h"
+#include "platform/scene/TextureCache.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/ActionTimeline.h"
-#include "platform/ActionTimelineCache.h"
-#include "platform/Director.h"
-#include "platform/Label.h"
-#include "platform/LayoutLoader.h"
-#include "platform/LoadingBar.h"
-#include "platform/Node.h"
-#include "platform/Scene.h"
-#include "platform/TextBMFont.h"
-#include "platform/Widget.h"
+#include "platform/layout/ActionTimeline.h"
+#include "platform/layout/ActionTimelineCache.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Label.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/ui/LoadingBar.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/TextBMFont.h"
+#include "platform/ui/Widget.h"
 
 namespace {
 

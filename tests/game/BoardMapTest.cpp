@@ -2,7 +2,7 @@
 // and the look-up under a finger.
 #include <vector>
 
-#include "BoardTestKit.h"
+#include "tests/support/BoardTestKit.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "BoardTestKit.h"
-#include "platform/Label.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteFrame.h"
+#include "tests/support/BoardTestKit.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/SpriteFrame.h"
 
 namespace {
 

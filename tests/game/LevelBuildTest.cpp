@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "BoardTestKit.h"
-#include "platform/Node.h"
+#include "tests/support/BoardTestKit.h"
+#include "platform/scene/Node.h"
 
 namespace {
 

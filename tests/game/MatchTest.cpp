@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "BoardTestKit.h"
+#include "tests/support/BoardTestKit.h"
 #include "game/ScoreEffect.h"
-#include "platform/ArmatureDisplay.h"
-#include "platform/ArmatureFactory.h"
-#include "platform/FileUtils.h"
-#include "platform/LayoutDocument.h"
+#include "platform/skeletal/ArmatureDisplay.h"
+#include "platform/skeletal/ArmatureFactory.h"
+#include "platform/io/FileUtils.h"
+#include "platform/layout/LayoutDocument.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "BoardTestKit.h"
+#include "tests/support/BoardTestKit.h"
 
 namespace {
 

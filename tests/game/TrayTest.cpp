@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "BoardTestKit.h"
+#include "tests/support/BoardTestKit.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "platform/RapidJson.h"
+#include "platform/base/RapidJson.h"
 
 namespace levelgen {
 

@@ -1,7 +1,0 @@
-#include "platform/AudioBackend.h"
-
-namespace engine {
-
-AudioBackend::~AudioBackend() = default;
-
-} // namespace engine

@@ -1,7 +1,0 @@
-#include "platform/Event.h"
-
-namespace engine {
-
-Event::~Event() = default;
-
-} // namespace engine

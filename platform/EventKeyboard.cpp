@@ -1,7 +1,0 @@
-#include "platform/EventKeyboard.h"
-
-namespace engine {
-
-EventKeyboard::EventKeyboard(KeyCode code, bool pressed) : Event(Type::KEYBOARD), _code(code), _pressed(pressed) {}
-
-} // namespace engine

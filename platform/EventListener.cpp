@@ -1,7 +1,0 @@
-#include "platform/EventListener.h"
-
-namespace engine {
-
-EventListener::~EventListener() = default;
-
-} // namespace engine

@@ -1,0 +1,7 @@
+#include "platform/audio/AudioBackend.h"
+
+namespace engine {
+
+AudioBackend::~AudioBackend() = default;
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#include "platform/io/UserDefault.h"
+
+#include <new>
+#include <utility>
+
+#include "platform/io/AtomicFile.h"
+#include "platform/io/FileUtils.h"
+#include "platform/io/StoreCodec.h"
+
+namespace engine {
+
+UserDefault* UserDefault::getInstance() {
+    static UserDefault* u = new (std::nothrow) UserDefault();
+    return u;
+}
+
+UserDefault::UserDefault(std::string filePath) : _explicitPath(std::move(filePath)) {}
+
+std::string UserDefault::getFilePath() const {
+    if (!_explicitPath.empty()) return _explicitPath;
+    return FileUtils::getInstance()->getWritablePath() + "UserDefault.store";
+}
+
+void UserDefault::setFilePath(const std::string& path) {
+    _explicitPath = path;
+    _loaded = false;
+}
+
+void UserDefault::ensureLoaded() {
+    std::string path = getFilePath();
+    if (!_loaded || path != _loadedPath) load(path);
+}
+
+void UserDefault::reload() { load(getFilePath()); }
+
+UserDefault::Source UserDefault::getLoadedFrom() {
+    ensureLoaded();
+    return _source;
+}
+
+void UserDefault::load(const std::string& path) {
+    const std::string backup = path + ".bak";
+    AtomicFile::removeStaleTemps(path);
+    AtomicFile::removeStaleTemps(backup);
+
+    _loadedPath = path;
+    _loaded = true;
+    _dirty = false;
+    _source = Source::None;
+    _values.clear();
+
+    std::string bytes;
+    if (AtomicFile::read(path, bytes) && StoreCodec::decode(bytes, _values)) {
+        _source = Source::Main;
+    } else if (AtomicFile::read(backup, bytes) && StoreCodec::decode(bytes, _values)) {
+        _source = Source::Backup;
+        // The main file is bad: the next flush must replace it even if
+        // nothing changes before then.
+        _dirty = true;
+    }
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    ensureLoaded();
+    const auto it = _values.find(key);
+    return it == _values.end() ? defaultValue : it->second;
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    ensureLoaded();
+    if (value.empty()) {
+        if (_values.erase(key) > 0) _dirty = true;
+        return;
+    }
+    auto [it, inserted] = _values.try_emplace(key, value);
+    if (!inserted) {
+        if (it->second == value) return;
+        it->second = value;
+    }
+    _dirty = true;
+}
+
+bool UserDefault::flush() {
+    ensureLoaded();
+    if (!_dirty) return true;
+    std::string bytes;
+    if (!StoreCodec::encode(_values, bytes)) return false;
+
+    // Keep the file being replaced as the backup, but only if it is good: a
+    // damaged main file must not push out a backup that still verifies.
+    std::string current;
+    StoreCodec::Map check;
+    if (AtomicFile::read(_loadedPath, current) && StoreCodec::decode(current, check) &&
+        !AtomicFile::preserve(_loadedPath, _loadedPath + ".bak", current))
+        return false;
+
+    if (!AtomicFile::write(_loadedPath, bytes)) return false;
+    _dirty = false;
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,7 @@
+#include "platform/scene/Event.h"
+
+namespace engine {
+
+Event::~Event() = default;
+
+} // namespace engine

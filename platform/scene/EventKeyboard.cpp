@@ -1,0 +1,7 @@
+#include "platform/scene/EventKeyboard.h"
+
+namespace engine {
+
+EventKeyboard::EventKeyboard(KeyCode code, bool pressed) : Event(Type::KEYBOARD), _code(code), _pressed(pressed) {}
+
+} // namespace engine

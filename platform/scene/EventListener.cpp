@@ -1,0 +1,7 @@
+#include "platform/scene/EventListener.h"
+
+namespace engine {
+
+EventListener::~EventListener() = default;
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#include "platform/skeletal/SkeletalSlot.h"
+
+#include <cmath>
+
+#include "platform/skeletal/Armature.h"
+#include "platform/skeletal/ArmatureDisplay.h"
+#include "platform/skeletal/SkeletalBone.h"
+
+namespace engine::skeletal {
+
+Slot::Slot(Armature* armature, std::string name, Bone* parent, int drawOrder)
+    : _armature(armature), _name(std::move(name)), _parent(parent), _drawOrder(drawOrder) {
+    Node* node = Node::create();
+    if (node) node->setName(_name);
+    setDisplay(node);
+}
+
+void Slot::setDisplay(Node* display) {
+    if (display == _display.get()) return;
+    ArmatureDisplay* owner = _armature->getDisplay();
+    // The armature display itself or one of its ancestors would make a cycle.
+    for (const Node* n = owner; n && display; n = n->getParent())
+        if (n == display) return;
+    RefPtr<Node> old = _display;
+    _display = display;
+    if (old && owner && old->getParent() == owner) owner->removeChild(old.get(), true);
+    if (display && owner) {
+        if (display->getParent() && display->getParent() != owner) display->removeFromParentAndCleanup(false);
+        if (!display->getParent()) owner->addChild(display, _drawOrder);
+    }
+    updateDisplayTransform();
+}
+
+void Slot::updateDisplayTransform() {
+    if (!_display) return;
+    const AffineTransform t = _parent ? _parent->getGlobalTransform() : AffineTransform::identity();
+    const float sx = std::sqrt(t.a * t.a + t.b * t.b);
+    const float det = t.a * t.d - t.b * t.c;
+    _display->setPosition(Vec2(t.tx, t.ty));
+    _display->setRotation(sx > 0 ? -std::atan2(t.b, t.a) * 180.0f / 3.14159265358979323846f : 0.0f);
+    _display->setScale(sx, sx > 0 ? det / sx : 0.0f);
+}
+
+} // namespace engine::skeletal

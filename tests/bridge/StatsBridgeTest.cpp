@@ -1,0 +1,106 @@
+// Statistics events reach the host's statistics class as one call each, with
+// the arguments in the host's order.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include "tests/support/BridgeKit.h"
+#include "storage/Flower.h"
+#include "storage/JsonTool.h"
+
+namespace {
+
+using Values = engine::HostBridge::Values;
+
+class StatsBridge : public BridgeTest {
+protected:
+    static Mgr_Stats* statsBridge() { return Mgr_Stats::getInstance(); }
+};
+
+TEST_F(StatsBridge, EachEventIsOneHostCallWithItsArguments) {
+    zone::Flower flower;
+    flower.state = 4;
+    flower.lvl = 9;
+    const std::string s = "x";
+    struct Case {
+        std::function<void()> send;
+        const char* method;
+        Values args;
+        const char* signature;
+    };
+    const Case cases[] = {
+        {[] { statsBridge()->statsLevelState(9, 1); }, "jniStatsLevelState", {9, 1}, "(II)V"},
+        {[] { statsBridge()->statsLevelState(1, 499); }, "jniStatsLevelState", {1, 499}, "(II)V"},
+        // Skips 500 and above, undo and hint before refresh as the host lists them.
+        {[] { statsBridge()->statsGameInfo(12, 1, 2, 4, 3, 0, 0); }, "jniStatsGameInfo", {12, 1, 2, 4, 3, 0, 0},
+         "(IIIIIII)V"},
+        {[] { statsBridge()->statsDay(std::string("{\"day\":1}")); }, "jniStatsDay", {std::string("{\"day\":1}")},
+         "(Ljava/lang/String;)V"},
+        {[] { statsBridge()->statsTask(3, 140); }, "jniStatsTask", {3, 140}, "(II)V"},
+        {[] { statsBridge()->statsTheme(2); }, "jniStatsTheme", {2}, "(I)V"},
+        {[] { statsBridge()->statsChallenge(6); }, "jniStatsChallenge", {6}, "(I)V"},
+        {[] { statsBridge()->statsRate(11); }, "jniStatsRate", {11}, "(I)V"},
+        {[] { statsBridge()->statsMoreGame("tt_gems"); }, "jniStatsMoreGame", {std::string("tt_gems")},
+         "(Ljava/lang/String;)V"},
+        {[&] { statsBridge()->statsFlower(flower); }, "jniStatsFlower", {4, 9}, "(II)V"},
+        {[] { statsBridge()->statsOnline(5); }, "jniStatsOnline", {5}, "(I)V"},
+        {[] { statsBridge()->statsCommonLevel(7); }, "jniStatsGameLevel", {7}, "(I)V"},
+        {[] { statsBridge()->statsUserLv(8); }, "jniStatsUserLv", {8}, "(I)V"},
+        {[] { statsBridge()->statsBox(1, 2); }, "jniStatsBox", {1, 2}, "(II)V"},
+        {[] { statsBridge()->statsDaily(3); }, "jniStatsDaily", {3}, "(I)V"},
+        {[&] { statsBridge()->statsWish(s); }, "jniStatsWish", {std::string("x")}, "(Ljava/lang/String;)V"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        host()->clearCalls();
+        c.send();
+        ASSERT_EQ(host()->getCalls().size(), 1u);
+        const auto& call = host()->getCalls()[0];
+        EXPECT_EQ(call.className, "StatsManager");
+        EXPECT_EQ(call.method, c.method);
+        EXPECT_EQ(call.args, c.args);
+        EXPECT_EQ(call.signature, c.signature);
+    }
+}
+
+TEST_F(StatsBridge, SilentEventsReachNoHost) {
+    host()->clearCalls();
+    statsBridge()->statsLevelState(1, 500);
+    statsBridge()->statsLevelState(0, 100000);
+    statsBridge()->statsItem("Gold", 10, 2);
+    statsBridge()->statsUseItem("Hint", 1);
+    statsBridge()->trackEvent("level_start");
+    // A booster use and a grant in play.
+    data()->bonusItem(ItemID::Hint, 2, 12);
+    data()->useItem(ItemID::Hint, 1);
+    EXPECT_TRUE(host()->getCalls().empty());
+    EXPECT_EQ(statsBridge()->obtainEventToken("level_start"), "");
+    EXPECT_EQ(statsBridge()->obtainEventToken(""), "");
+}
+
+TEST_F(StatsBridge, VideoEventsCarryThePlayersLevelBand) {
+    const std::pair<int, const char*> bands[] = {{0, "none"}, {2, "mid_low"}, {6, "top"}, {7, "none"}, {-3, "none"}};
+    for (const auto& [band, name] : bands) {
+        host()->clearCalls();
+        data()->getPlayer().attr = band;
+        statsBridge()->statsVideo(5, "revive");
+        EXPECT_EQ(stats("jniStatsVideo"), (std::vector<Values>{{5, std::string("revive"), std::string(name)}}));
+    }
+}
+
+TEST_F(StatsBridge, SaveDataReportsThemeChangeAndTheDayThroughTheHost) {
+    host()->clearCalls();
+    data()->unlockTheme(data()->getTheme(1));
+    ASSERT_NE(data()->changeTheme(1), nullptr);
+    EXPECT_EQ(stats("jniStatsTheme"), std::vector<Values>{{2}});
+
+    clock.advance(86400);
+    data()->onResume();
+    const auto day = stats("jniStatsDay");
+    ASSERT_EQ(day.size(), 1u);
+    rapidjson::Document doc;
+    ASSERT_TRUE(JsonTool::parse(doc, std::get<std::string>(day[0][0])));
+    EXPECT_TRUE(doc.IsObject());
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Director.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/Texture2D.h"
+#include "platform/scene/TextureCache.h"
+#include "tests/support/TempAssets.h"
+
+using namespace engine;
+
+namespace {
+
+class TextureCacheTest : public testassets::AssetTest {
+protected:
+    TextureCache* cache = TextureCache::getInstance();
+    void step(int n = 1) { Director::getInstance()->stepFrames(n); }
+};
+
+TEST_F(TextureCacheTest, AddImageDecodesOnceAndCachesByName) {
+    ASSERT_TRUE(assets.writePng("res/a.png", 3, 2, {10, 20, 30, 255}));
+    Texture2D* t = cache->addImage("res/a.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 3);
+    EXPECT_EQ(t->getPixelsHigh(), 2);
+    EXPECT_EQ(t->getPath(), "res/a.png");
+    ASSERT_EQ(t->getPixels().size(), 3u * 2u * 4u);
+    EXPECT_EQ(std::vector<unsigned char>(t->getPixels().begin(), t->getPixels().begin() + 4),
+              (std::vector<unsigned char>{10, 20, 30, 255}));
+    EXPECT_EQ(cache->addImage("res/a.png"), t);
+    EXPECT_EQ(cache->getTextureForKey("res/a.png"), t);
+}
+
+TEST_F(TextureCacheTest, UnreadableFilesGiveNullAndCacheNothing) {
+    assets.writeText("res/not_a_picture.png", "hello");
+    assets.writeText("res/empty.png", "");
+    for (const char* name : {"res/missing.png", "res/not_a_picture.png", "res/empty.png", ""}) {
+        EXPECT_EQ(cache->addImage(name), nullptr) << name;
+        EXPECT_EQ(cache->getTextureForKey(name), nullptr) << name;
+    }
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, AsyncOfCachedTextureAnswersAtOnce) {
+    ASSERT_TRUE(assets.writePng("a.png", 2, 2, {}));
+    Texture2D* t = cache->addImage("a.png");
+    std::vector<Texture2D*> got;
+    cache->addImageAsync("a.png", [&](Texture2D* tex) { got.push_back(tex); });
+    EXPECT_EQ(got, std::vector<Texture2D*>{t});
+    step(3);
+    EXPECT_EQ(got.size(), 1u);
+}
+
+TEST_F(TextureCacheTest, AsyncOfUncachedTextureAnswersOnALaterStepExactlyOnce) {
+    ASSERT_TRUE(assets.writePng("a.png", 4, 4, {}));
+    int calls = 0;
+    Texture2D* got = nullptr;
+    cache->addImageAsync("a.png", [&](Texture2D* tex) {
+        ++calls;
+        got = tex;
+    });
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(cache->getPendingAsyncCount(), 1u);
+    step();
+    EXPECT_EQ(calls, 1);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(cache->getTextureForKey("a.png"), got);
+    step(5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(cache->getPendingAsyncCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, TwoRequestsForOnePathBothAnswerWithOneTexture) {
+    ASSERT_TRUE(assets.writePng("a.png", 4, 4, {}));
+    std::vector<Texture2D*> got;
+    cache->addImageAsync("a.png", [&](Texture2D* tex) { got.push_back(tex); });
+    cache->addImageAsync("a.png", [&](Texture2D* tex) { got.push_back(tex); });
+    step();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NE(got[0], nullptr);
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_EQ(cache->getTextureCount(), 1u);
+}
+
+TEST_F(TextureCacheTest, AnswersComeOutOfRequestOrderWhenSomeAreCached) {
+    for (const char* n : {"a.png", "b.png", "c.png"}) ASSERT_TRUE(assets.writePng(n, 2, 2, {}));
+    cache->addImage("c.png");
+    std::vector<std::string> order;
+    auto log = [&](const std::string& name) {
+        return [&order, name](Texture2D* tex) { order.push_back(name + (tex ? "" : ":null")); };
+    };
+    cache->addImageAsync("a.png", log("a"));
+    cache->addImageAsync("b.png", log("b"));
+    cache->addImageAsync("c.png", log("c"));
+    EXPECT_EQ(order, std::vector<std::string>{"c"});
+    step();
+    EXPECT_EQ(order, (std::vector<std::string>{"c", "a"}));
+    step();
+    EXPECT_EQ(order, (std::vector<std::string>{"c", "a", "b"}));
+}
+
+TEST_F(TextureCacheTest, FailedAsyncTextureStillCallsBackOnce) {
+    assets.writeText("broken.png", "\x89PNG\r\n\x1a\n truncated");
+    ASSERT_TRUE(assets.writePng("good.png", 2, 2, {}));
+    std::vector<std::string> order;
+    cache->setAsyncFilesPerStep(8);
+    for (const char* n : {"missing.png", "broken.png", "good.png"})
+        cache->addImageAsync(n, [&order, n](Texture2D* tex) { order.push_back(std::string(n) + (tex ? "" : ":null")); });
+    step();
+    EXPECT_EQ(order, (std::vector<std::string>{"missing.png:null", "broken.png:null", "good.png"}));
+    step(3);
+    EXPECT_EQ(order.size(), 3u);
+    EXPECT_EQ(cache->getPendingAsyncCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, RequestMadeInsideACallbackAnswersOnTheNextStep) {
+    // Start-up chains groups: the last texture of one group starts the next.
+    ASSERT_TRUE(assets.writePng("a.png", 2, 2, {}));
+    ASSERT_TRUE(assets.writePng("b.png", 2, 2, {}));
+    std::vector<std::string> order;
+    cache->addImageAsync("a.png", [&](Texture2D*) {
+        order.push_back("a");
+        cache->addImageAsync("b.png", [&](Texture2D* tex) { order.push_back(tex ? "b" : "b:null"); });
+        cache->addImageAsync("a.png", [&](Texture2D* tex) { order.push_back(tex ? "a again" : "a:null"); });
+    });
+    step();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "a again"}));
+    step();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "a again", "b"}));
+}
+
+TEST_F(TextureCacheTest, RemovingByKeyKeepsASpritesTextureAlive) {
+    ASSERT_TRUE(assets.writePng("res/bg(1).jpg", 8, 8, {200, 100, 50, 255}));
+    Sprite* s = Sprite::create("res/bg(1).jpg");
+    s->retain();
+    Texture2D* shown = s->getTexture();
+    ASSERT_NE(shown, nullptr);
+    cache->removeTextureForKey("res/bg(1).jpg");
+    EXPECT_EQ(cache->getTextureForKey("res/bg(1).jpg"), nullptr);
+    step();  // drains the pool: only the sprite holds the texture now
+    ASSERT_EQ(s->getTexture(), shown);
+    EXPECT_EQ(shown->getPixelsWide(), 8);
+    EXPECT_EQ(shown->getReferenceCount(), 1);
+    // Loading again decodes a fresh texture for the cache.
+    EXPECT_NE(cache->addImage("res/bg(1).jpg"), nullptr);
+    s->release();
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesInUse) {
+    ASSERT_TRUE(assets.writePng("used.png", 2, 2, {}));
+    ASSERT_TRUE(assets.writePng("unused.png", 2, 2, {}));
+    Sprite* s = Sprite::create("used.png");
+    s->retain();
+    cache->addImage("unused.png");
+    cache->removeUnusedTextures();
+    EXPECT_NE(cache->getTextureForKey("used.png"), nullptr);
+    EXPECT_EQ(cache->getTextureForKey("unused.png"), nullptr);
+    s->release();
+}
+
+}  // namespace

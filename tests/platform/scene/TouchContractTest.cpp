@@ -1,0 +1,283 @@
+// Touch rules of the platform that the game relies on (platform/CONTRACT.md).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Director.h"
+#include "platform/scene/EventDispatcher.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "tests/support/TouchProbe.h"
+
+using namespace engine;
+using namespace tt_test;
+
+namespace {
+
+Scene* runScene() {
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    return scene;
+}
+
+// Tells when it is destroyed.
+class Mortal : public Node {
+public:
+    ENGINE_CREATE_FUNC(Mortal)
+    ~Mortal() override {
+        if (destroyed) *destroyed = true;
+    }
+    bool* destroyed = nullptr;
+};
+
+class TouchContract : public ::testing::Test {
+protected:
+    void TearDown() override { Director::getInstance()->reset(); }
+};
+
+}  // namespace
+
+TEST_F(TouchContract, TouchListenersRunInReverseDrawingOrder) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene*, Log&)> build;
+        Log expected;  // the order the listeners are offered a touch
+    };
+    const std::vector<Case> cases = {
+        {"siblings by local z, then arrival",
+         [](Scene* s, Log& log) {
+             for (auto [name, z] : {std::pair{"a", 1}, {"b", 0}, {"c", 1}}) {
+                 Node* n = named(name);
+                 s->addChild(n, z);
+                 listen(n, log);
+             }
+         },
+         {"c:began1", "a:began1", "b:began1"}},
+        {"a child above its parent",
+         [](Scene* s, Log& log) {
+             Node* p = named("parent");
+             Node* c = named("child");
+             s->addChild(p);
+             p->addChild(c);
+             listen(p, log);
+             listen(c, log);
+         },
+         {"child:began1", "parent:began1"}},
+        {"a negative z child below its parent, the rest above",
+         [](Scene* s, Log& log) {
+             Node* p = named("parent");
+             s->addChild(p);
+             Node* under = named("under");
+             Node* over = named("over");
+             p->addChild(over, 0);
+             p->addChild(under, -1);
+             for (Node* n : {p, under, over}) listen(n, log);
+         },
+         {"over:began1", "parent:began1", "under:began1"}},
+        {"the subtree of a negative z child stays below the parent",
+         [](Scene* s, Log& log) {
+             Node* p = named("parent");
+             Node* under = named("under");
+             Node* grand = named("grand");
+             s->addChild(p);
+             p->addChild(under, -1);
+             under->addChild(grand, 3);
+             for (Node* n : {grand, under, p}) listen(n, log);
+         },
+         {"parent:began1", "grand:began1", "under:began1"}},
+        {"global z over the whole tree",
+         [](Scene* s, Log& log) {
+             Node* low = named("low");
+             Node* deep = named("deep");
+             Node* high = named("high");
+             Node* sunk = named("sunk");
+             s->addChild(low, 0);
+             low->addChild(deep);
+             deep->setGlobalZOrder(1);
+             s->addChild(high, 5);
+             high->addChild(sunk);
+             sunk->setGlobalZOrder(-1);
+             for (Node* n : {low, deep, high, sunk}) listen(n, log);
+         },
+         {"deep:began1", "high:began1", "low:began1", "sunk:began1"}},
+        {"fixed priorities below zero first, above zero last",
+         [](Scene* s, Log& log) {
+             Node* n = named("node");
+             s->addChild(n);
+             listen(n, log);
+             dispatcher()->addEventListenerWithFixedPriority(oneByOne(log, "after", false, false), 1);
+             dispatcher()->addEventListenerWithFixedPriority(oneByOne(log, "before", false, false), -1);
+             dispatcher()->addEventListenerWithFixedPriority(oneByOne(log, "first", false, false), -9);
+         },
+         {"first:began1", "before:began1", "node:began1", "after:began1"}},
+        {"listeners of one node in registration order",
+         [](Scene* s, Log& log) {
+             Node* n = named("node");
+             s->addChild(n);
+             dispatcher()->addEventListenerWithSceneGraphPriority(oneByOne(log, "one", false, false), n);
+             dispatcher()->addEventListenerWithSceneGraphPriority(oneByOne(log, "two", false, false), n);
+         },
+         {"one:began1", "two:began1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log log;
+        c.build(runScene(), log);
+        tap();
+        EXPECT_EQ(log, c.expected);
+        Director::getInstance()->reset();
+    }
+}
+
+TEST_F(TouchContract, TouchOrderFollowsChangesMadeAfterRegistration) {
+    Scene* s = runScene();
+    Log log;
+    Node* a = named("a");
+    Node* b = named("b");
+    s->addChild(a);
+    s->addChild(b);
+    listen(a, log);
+    listen(b, log);
+    tap();
+    EXPECT_EQ(log, (Log{"b:began1", "a:began1"}));
+    log.clear();
+    a->setLocalZOrder(1);
+    tap();
+    EXPECT_EQ(log, (Log{"a:began1", "b:began1"}));
+    log.clear();
+    b->setGlobalZOrder(2);
+    tap();
+    EXPECT_EQ(log, (Log{"b:began1", "a:began1"}));
+}
+
+TEST_F(TouchContract, TopMostGetsTouchFirstAndSwallows) {
+    Scene* s = runScene();
+    Log log;
+    Node* top = named("top");
+    Node* bottom = named("bottom");
+    s->addChild(bottom, 0);
+    s->addChild(top, 1);
+    auto* topListener = listen(top, log, true, true);
+    listen(bottom, log, true, false);
+    Log all;
+    auto* everything = EventListenerTouchAllAtOnce::create();
+    everything->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) { all.push_back("began"); };
+    everything->onTouchesEnded = [&](const std::vector<Touch*>&, Event*) { all.push_back("ended"); };
+    dispatcher()->addEventListenerWithFixedPriority(everything, 1);
+
+    dispatcher()->touchBegan(1, {5, 5});
+    dispatcher()->touchMoved(1, {6, 6});
+    dispatcher()->touchEnded(1, {6, 6});
+    EXPECT_EQ(log, (Log{"top:began1", "top:moved1", "top:ended1"}));
+    EXPECT_TRUE(all.empty());
+
+    // Claiming without swallowing shares the touch with everything below.
+    log.clear();
+    topListener->setSwallowTouches(false);
+    dispatcher()->touchBegan(2, {5, 5});
+    dispatcher()->touchEnded(2, {5, 5});
+    EXPECT_EQ(log, (Log{"top:began2", "bottom:began2", "top:ended2", "bottom:ended2"}));
+    EXPECT_EQ(all, (Log{"began", "ended"}));
+}
+
+TEST_F(TouchContract, InvisibleAncestorBlocksTouches) {
+    // grand > parent > node, and `below` under them all.
+    for (const char* hidden : {"node", "parent", "grand"}) {
+        SCOPED_TRACE(hidden);
+        Scene* s = runScene();
+        Log log;
+        Node* below = named("below");
+        Node* grand = named("grand");
+        Node* parent = named("parent");
+        Node* node = named("node");
+        s->addChild(below, 0);
+        s->addChild(grand, 1);
+        grand->addChild(parent);
+        parent->addChild(node);
+        listen(below, log);
+        listen(node, log, true, true);
+        s->seekByName(hidden)->setVisible(false);
+        tap();
+        EXPECT_EQ(log, (Log{"below:began1"}));
+        log.clear();
+        s->seekByName(hidden)->setVisible(true);
+        tap();
+        EXPECT_EQ(log, (Log{"node:began1", "node:ended1"}));
+        Director::getInstance()->reset();
+    }
+}
+
+TEST_F(TouchContract, NodeNotOnTheRunningSceneGetsNoTouch) {
+    Scene* s = runScene();
+    Log log;
+    Node* loose = named("loose");  // never added
+    listen(loose, log, true);
+    Node* node = named("node");
+    node->retain();
+    s->addChild(node);
+    listen(node, log, true);
+
+    node->removeFromParentAndCleanup(false);  // keeps its listener
+    tap();
+    EXPECT_TRUE(log.empty());
+    s->addChild(node);
+    tap();
+    EXPECT_EQ(log, (Log{"node:began1", "node:ended1"}));
+
+    log.clear();
+    node->pause();
+    tap();
+    EXPECT_TRUE(log.empty());
+    node->resume();
+    tap();
+    EXPECT_EQ(log, (Log{"node:began1", "node:ended1"}));
+
+    // Even a running tree gets none unless it is the director's scene.
+    log.clear();
+    node->removeFromParentAndCleanup(false);
+    Scene* other = Scene::create();
+    other->addChild(node);
+    other->onEnter();
+    ASSERT_TRUE(node->isRunning());
+    tap();
+    EXPECT_TRUE(log.empty());
+    other->onExit();
+    node->release();
+}
+
+TEST_F(TouchContract, NodeRemovedInItsTouchCallbackStaysAlive) {
+    // The node's only owner is its parent; its own callback removes it.
+    for (const char* phase : {"began", "moved", "ended"}) {
+        SCOPED_TRACE(phase);
+        Scene* s = runScene();
+        bool destroyed = false;
+        auto* node = Mortal::create();
+        node->destroyed = &destroyed;
+        s->addChild(node);
+        Director::getInstance()->stepFrames(1);  // drains the autorelease pool
+        ASSERT_EQ(node->getReferenceCount(), 1);
+
+        bool sawItAlive = false;
+        auto removeSelf = [&](const std::string& now) {
+            if (now != phase) return;
+            node->removeFromParent();
+            // Still usable here: the dispatcher holds it until we return.
+            node->setPosition(1, 2);
+            sawItAlive = !destroyed && node->getPositionY() == 2;
+        };
+        auto* l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [&](Touch*, Event*) { removeSelf("began"); return true; };
+        l->onTouchMoved = [&](Touch*, Event*) { removeSelf("moved"); };
+        l->onTouchEnded = [&](Touch*, Event*) { removeSelf("ended"); };
+        dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+
+        dispatcher()->touchBegan(1, {0, 0});
+        dispatcher()->touchMoved(1, {1, 1});
+        dispatcher()->touchEnded(1, {1, 1});
+        EXPECT_TRUE(sawItAlive);
+        EXPECT_TRUE(destroyed);
+        Director::getInstance()->reset();
+    }
+}
