@@ -9,6 +9,7 @@ namespace engine {
 
 ActionManager::~ActionManager() {
     for (auto& e : _actions) {
+        if (!e.action) continue;
         e.action->_managed = false;
         e.action->release();
     }
@@ -16,84 +17,107 @@ ActionManager::~ActionManager() {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
-    for (const auto& e : _actions)
-        if (e.action == action) return;  // already running
+    if (_slot.count(action)) return;  // already running
+    // Outside a frame (nothing steps, so nothing compacts) holes must not pile up.
+    if (_holes > 64 && _holes > _slot.size()) compact();
     action->retain();
     action->_managed = true;
+    _slot.emplace(action, _actions.size());
     _actions.push_back({action, target});
+    _byTarget[target].push_back(action);
     if (paused) _paused.insert(target);
     action->startWithTarget(target);
 }
 
-void ActionManager::detach(std::size_t index) {
-    Action* a = _actions[index].action;
-    a->_managed = false;
-    _actions.erase(_actions.begin() + static_cast<std::ptrdiff_t>(index));
-    a->release();
+void ActionManager::detach(Action* action) {
+    const auto slot = _slot.find(action);
+    if (slot == _slot.end()) return;
+    Entry& e = _actions[slot->second];
+    if (auto it = _byTarget.find(e.target); it != _byTarget.end()) {
+        auto& list = it->second;
+        list.erase(std::find(list.begin(), list.end(), action));
+        if (list.empty()) _byTarget.erase(it);
+    }
+    e.action = nullptr;
+    ++_holes;
+    _slot.erase(slot);
+    action->_managed = false;
+    action->release();
+}
+
+void ActionManager::compact() {
+    if (_holes == 0) return;
+    std::size_t out = 0;
+    for (const Entry& e : _actions) {
+        if (!e.action) continue;
+        _slot[e.action] = out;
+        _actions[out++] = e;
+    }
+    _actions.resize(out);
+    _holes = 0;
+}
+
+void ActionManager::stopEach(const std::vector<Action*>& actions, const Node* target) {
+    for (std::size_t i = actions.size(); i-- > 0;) {
+        Action* a = actions[i];
+        // Already stopped by an earlier one's stop, or never this target's.
+        const auto slot = _slot.find(a);
+        if (slot == _slot.end() || _actions[slot->second].target != target) continue;
+        RefGuard keep(a);
+        detach(a);
+        a->stop();
+    }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    for (std::size_t i = _actions.size(); i-- > 0;) {
-        if (_actions[i].target != target) continue;
-        Action* a = _actions[i].action;
-        RefGuard keep(a);
-        detach(i);
-        a->stop();
-        i = std::min(i, _actions.size());
+    if (auto it = _byTarget.find(target); it != _byTarget.end()) {
+        const std::vector<Action*> running = it->second;
+        stopEach(running, target);
     }
     _paused.erase(target);
 }
 
 void ActionManager::removeAction(Action* action) {
-    for (std::size_t i = 0; i < _actions.size(); ++i) {
-        if (_actions[i].action != action) continue;
-        RefGuard keep(action);
-        detach(i);
-        action->stop();
-        return;
-    }
+    if (!action || !_slot.count(action)) return;
+    RefGuard keep(action);
+    detach(action);
+    action->stop();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    for (std::size_t i = 0; i < _actions.size(); ++i) {
-        if (_actions[i].target != target || _actions[i].action->getTag() != tag) continue;
-        Action* a = _actions[i].action;
-        RefGuard keep(a);
-        detach(i);
-        a->stop();
-        return;
-    }
+    if (Action* a = getActionByTag(tag, target)) removeAction(a);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    for (std::size_t i = _actions.size(); i-- > 0;) {
-        if (i >= _actions.size()) continue;
-        if (_actions[i].target != target || _actions[i].action->getTag() != tag) continue;
-        Action* a = _actions[i].action;
-        RefGuard keep(a);
-        detach(i);
-        a->stop();
-    }
+    const auto it = _byTarget.find(target);
+    if (it == _byTarget.end()) return;
+    std::vector<Action*> tagged;
+    for (Action* a : it->second)
+        if (a->getTag() == tag) tagged.push_back(a);
+    stopEach(tagged, target);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    for (const auto& e : _actions)
-        if (e.target == target && e.action->getTag() == tag) return e.action;
+    const auto it = _byTarget.find(target);
+    if (it == _byTarget.end()) return nullptr;
+    for (Action* a : it->second)
+        if (a->getTag() == tag) return a;
     return nullptr;
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return static_cast<std::size_t>(
-        std::count_if(_actions.begin(), _actions.end(), [target](const Entry& e) { return e.target == target; }));
+    const auto it = _byTarget.find(target);
+    return it == _byTarget.end() ? 0 : it->second.size();
 }
 
 void ActionManager::pauseTarget(Node* target) { _paused.insert(target); }
 
 void ActionManager::resumeTarget(Node* target) { _paused.erase(target); }
 
-bool ActionManager::isPaused(const Node* target) const { return _paused.count(target) != 0; }
+bool ActionManager::isPaused(const Node* target) const { return !_paused.empty() && _paused.count(target) != 0; }
 
 void ActionManager::update(float dt) {
+    compact();
     // Step a snapshot: actions may start, stop or remove nodes while running.
     // Each stepped action and its node are retained for the step.
     std::vector<Entry> stepping;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <new>
+#include <vector>
+
 #include "tests/support/ActionTestScene.h"
 
 using namespace engine;
@@ -108,6 +111,66 @@ TEST_F(ActionContract, RemovalWithCleanupStopsActions) {
     step(0.25f, 8);
     EXPECT_FLOAT_EQ(node->getPositionX(), 25);
     EXPECT_FALSE(fired);
+}
+
+// A probe that also writes its id to a shared log at every step.
+class OrderProbe : public engine_test::Probe {
+public:
+    static OrderProbe* create(std::vector<int>* log, int id) {
+        auto* p = new (std::nothrow) OrderProbe();
+        if (p && p->initWithDuration(100)) {
+            p->_log = log;
+            p->_id = id;
+            p->autorelease();
+            return p;
+        }
+        delete p;
+        return nullptr;
+    }
+    void update(float t) override {
+        Probe::update(t);
+        _log->push_back(_id);
+    }
+
+private:
+    std::vector<int>* _log = nullptr;
+    int _id = 0;
+};
+
+TEST_F(ActionContract, ActionsStepInTheOrderStartedAcrossNodesAndRemovals) {
+    Node* other = Node::create();
+    scene->addChild(other);
+    std::vector<int> log;
+    node->runAction(OrderProbe::create(&log, 1));
+    other->runAction(OrderProbe::create(&log, 2));
+    Action* three = node->runAction(OrderProbe::create(&log, 3));
+    other->runAction(OrderProbe::create(&log, 4));
+    step(0.1f);
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 3, 4}));
+
+    log.clear();
+    other->stopAllActions();
+    node->stopAction(three);
+    other->runAction(OrderProbe::create(&log, 5));
+    node->runAction(OrderProbe::create(&log, 6));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 3u);
+    step(0.1f);
+    EXPECT_EQ(log, (std::vector<int>{1, 5, 6}));
+
+    // Many starts and stops between two frames leave only the last ones running, in order.
+    log.clear();
+    for (int i = 0; i < 300; ++i) {
+        Action* a = other->runAction(OrderProbe::create(&log, 100 + i));
+        if (i % 3 != 0) other->stopAction(a);
+    }
+    EXPECT_EQ(other->getNumberOfRunningActions(), 101u);
+    node->stopAllActions();
+    step(0.1f);
+    ASSERT_EQ(log.size(), 101u);
+    EXPECT_EQ(log.front(), 5);
+    for (std::size_t i = 1; i < log.size(); ++i) EXPECT_EQ(log[i], 100 + 3 * static_cast<int>(i - 1));
 }
 
 } // namespace
