@@ -23,6 +23,7 @@ int FileOps::close(int fd) { return ::close(fd); }
 int FileOps::rename(const char* from, const char* to) { return std::rename(from, to); }
 int FileOps::link(const char* existing, const char* created) { return ::link(existing, created); }
 int FileOps::unlink(const char* path) { return ::unlink(path); }
+int FileOps::stat(const char* path, struct ::stat* out) { return ::stat(path, out); }
 
 FileOps& FileOps::current() { return g_ops ? *g_ops : posixOps(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -25,6 +26,7 @@ public:
     virtual int rename(const char* from, const char* to);
     virtual int link(const char* existing, const char* created);
     virtual int unlink(const char* path);
+    virtual int stat(const char* path, struct ::stat* out);
 
     // The operations in use. install(nullptr) puts the real ones back; the
     // previous ones are returned so a test can restore them. The caller keeps

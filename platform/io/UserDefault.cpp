@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/io/AtomicFile.h"
+#include "platform/io/FileOps.h"
 #include "platform/io/FileUtils.h"
 #include "platform/io/StoreCodec.h"
 
@@ -48,10 +49,12 @@ void UserDefault::load(const std::string& path) {
     _dirty = false;
     _source = Source::None;
     _values.clear();
+    _onDisk = {};
 
     std::string bytes;
     if (AtomicFile::read(path, bytes) && StoreCodec::decode(bytes, _values)) {
         _source = Source::Main;
+        remember(std::move(bytes));
     } else if (AtomicFile::read(backup, bytes) && StoreCodec::decode(bytes, _values)) {
         _source = Source::Backup;
         // The main file is bad: the next flush must replace it even if
@@ -87,16 +90,46 @@ bool UserDefault::flush() {
     if (!StoreCodec::encode(_values, bytes)) return false;
 
     // Keep the file being replaced as the backup, but only if it is good: a
-    // damaged main file must not push out a backup that still verifies.
-    std::string current;
-    StoreCodec::Map check;
-    if (AtomicFile::read(_loadedPath, current) && StoreCodec::decode(current, check) &&
-        !AtomicFile::preserve(_loadedPath, _loadedPath + ".bak", current))
-        return false;
+    // damaged main file must not push out a backup that still verifies. The
+    // file this store verified or wrote itself needs no second look.
+    if (stillOnDisk()) {
+        if (!AtomicFile::preserve(_loadedPath, _loadedPath + ".bak", _onDisk.bytes)) return false;
+    } else {
+        std::string current;
+        StoreCodec::Map check;
+        if (AtomicFile::read(_loadedPath, current) && StoreCodec::decode(current, check) &&
+            !AtomicFile::preserve(_loadedPath, _loadedPath + ".bak", current))
+            return false;
+    }
 
+    _onDisk = {};
     if (!AtomicFile::write(_loadedPath, bytes)) return false;
     _dirty = false;
+    remember(std::move(bytes));
     return true;
+}
+
+void UserDefault::remember(std::string bytes) {
+    struct ::stat st {};
+    if (FileOps::current().stat(_loadedPath.c_str(), &st) != 0) return;
+    _onDisk.known = true;
+    _onDisk.device = static_cast<unsigned long long>(st.st_dev);
+    _onDisk.inode = static_cast<unsigned long long>(st.st_ino);
+    _onDisk.size = static_cast<unsigned long long>(st.st_size);
+    _onDisk.mtimeSec = static_cast<long long>(st.st_mtim.tv_sec);
+    _onDisk.mtimeNsec = static_cast<long long>(st.st_mtim.tv_nsec);
+    _onDisk.bytes = std::move(bytes);
+}
+
+bool UserDefault::stillOnDisk() const {
+    if (!_onDisk.known) return false;
+    struct ::stat st {};
+    if (FileOps::current().stat(_loadedPath.c_str(), &st) != 0) return false;
+    return static_cast<unsigned long long>(st.st_dev) == _onDisk.device &&
+           static_cast<unsigned long long>(st.st_ino) == _onDisk.inode &&
+           static_cast<unsigned long long>(st.st_size) == _onDisk.size &&
+           static_cast<long long>(st.st_mtim.tv_sec) == _onDisk.mtimeSec &&
+           static_cast<long long>(st.st_mtim.tv_nsec) == _onDisk.mtimeNsec && _onDisk.size == _onDisk.bytes.size();
 }
 
 } // namespace engine

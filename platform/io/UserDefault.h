@@ -45,8 +45,21 @@ public:
     Source getLoadedFrom();
 
 private:
+    // What the main file was when this store last read or wrote it whole. While
+    // the file on disk is still that one (same file, size and modification
+    // time), a flush keeps it as the backup without reading and verifying it
+    // again; a file replaced or rewritten since is checked as before.
+    struct OnDisk {
+        bool known = false;
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long mtimeSec = 0, mtimeNsec = 0;
+        std::string bytes;
+    };
+
     void ensureLoaded();
     void load(const std::string& path);
+    void remember(std::string bytes);
+    bool stillOnDisk() const;
 
     std::string _explicitPath;
     std::string _loadedPath;
@@ -54,6 +67,7 @@ private:
     bool _dirty = false;
     Source _source = Source::None;
     std::map<std::string, std::string> _values;
+    OnDisk _onDisk;
 };
 
 } // namespace engine

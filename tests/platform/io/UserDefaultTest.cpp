@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/FaultyFileOps.h"
@@ -139,6 +140,25 @@ TEST_F(UserDefaultTest, FlushKeepsThePreviousStoreAsBackup) {
     EXPECT_EQ(dir.names().size(), 2u);
 }
 
+TEST_F(UserDefaultTest, AStoreFileChangedBehindTheStoreIsCheckedBeforeItBecomesTheBackup) {
+    storeGeneration(*ud(), "older");
+    storeGeneration(*ud(), "old");
+    // Replaced by a file of the same size with other bytes: only a second
+    // look tells it is damaged.
+    std::string damaged = dir.get("UserDefault.store");
+    damaged[damaged.size() / 2] ^= 0x55;
+    dir.put("replacement", damaged);
+    std::filesystem::rename(dir.file("replacement"), dir.file("UserDefault.store"));
+    storeGeneration(*ud(), "new");
+    EXPECT_EQ(decodeFile(dir.get("UserDefault.store.bak")).at("lang"), "lang-older");
+
+    // A good file put there by someone else is kept as the backup as usual.
+    UserDefault other(dir.file("UserDefault.store"));
+    storeGeneration(other, "other");
+    storeGeneration(*ud(), "newer");
+    EXPECT_EQ(decodeFile(dir.get("UserDefault.store.bak")).at("lang"), "lang-other");
+}
+
 TEST_F(UserDefaultTest, RemovesTemporariesLeftByAKilledWriter) {
     storeGeneration(*ud(), "1");
     dir.put("UserDefault.store.tmp-dead-1-2", "half a store");
@@ -195,16 +215,16 @@ TEST_P(UserDefaultFlushFault, FailsAndLeavesTheOldStore) {
     expectGeneration(*ud(), "new");
 }
 
-// A flush is: read and check the current file, link it as the backup
-// (rename #1), write a temporary, sync it, rename it over the store
-// (rename #2), sync the folder.
+// A flush is: read and check the current file (skipped here: the store wrote
+// it itself), link it as the backup (rename #1), write a temporary, sync and
+// close it, rename it over the store (rename #2), sync the folder.
 INSTANTIATE_TEST_SUITE_P(
     EachStep, UserDefaultFlushFault,
     ::testing::Values(FlushFault{"OpenTemporary", Step::OpenWrite, 1, 0},
                       FlushFault{"ShortWriteThenError", Step::Write, 2, 1000},
                       FlushFault{"FirstWrite", Step::Write, 1, 0},
                       FlushFault{"SyncFile", Step::Fsync, 1, 0},
-                      FlushFault{"CloseFile", Step::Close, 2, 0},
+                      FlushFault{"CloseFile", Step::Close, 1, 0},
                       FlushFault{"RenameBackup", Step::Rename, 1, 0},
                       FlushFault{"RenameOverStore", Step::Rename, 2, 0},
                       FlushFault{"OpenFolder", Step::OpenFolder, 1, 0},
