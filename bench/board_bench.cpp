@@ -1,9 +1,13 @@
 // The board under a finger: one tap end to end (the dispatcher, look-up,
 // press, lift, flight into the tray and the board's maps updated), the
 // board's own part of it, and one frame of play, on boards of 60 and 600
-// tiles. The board's part costs a few look-ups in ordered maps, so it should
-// grow like log n; the dispatcher ranks its listeners by walking the scene.
+// tiles; and the build of the largest shipped level. The board's part costs a
+// few look-ups in ordered maps, so it should grow like log n. Taps are timed
+// one by one on the clock (manual time): pausing the benchmark's own timer
+// around each would cost more than the tap.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <string>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "platform/base/RandomHelper.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Touch.h"
+#include "platform/io/FileUtils.h"
 #include "storage/LocalData.h"
 
 namespace {
@@ -44,7 +49,8 @@ std::string bigLevel(int n) {
 
 class Board {
 public:
-    explicit Board(int tiles) : doc(bigLevel(tiles)) {
+    explicit Board(int tiles) : Board(bigLevel(tiles)) {}
+    explicit Board(std::string document) : doc(std::move(document)) {
         LocalData* data = LocalData::getInstance();
         while (!data->isComplete()) data->onLoad();
         engine::RandomHelper::seed(7);
@@ -66,13 +72,20 @@ public:
 
     static engine::Director* director() { return engine::Director::getInstance(); }
 
-    void build() {
+    // From the document to the first Playing frame; the frames it took.
+    int buildUntilPlaying() {
         model->resetData();
         Mgr_Game* game = Mgr_Game::getInstance();
         JsonTool::parse(game->getLevelDoc(), doc);
         game->onInitGame(nullptr, model);
         game->setState(game::InitData);
-        for (int i = 0; i < 60 * 60 && game->getState() != game::Playing; ++i) director()->mainLoop(1.0f / 60);
+        int frames = 0;
+        for (; frames < 60 * 60 && game->getState() != game::Playing; ++frames) director()->mainLoop(1.0f / 60);
+        return frames;
+    }
+
+    void build() {
+        buildUntilPlaying();
         director()->stepSeconds(0.3f);
         points.clear();
         for (const auto& [face, cells] : model->getActiveTypeMap())
@@ -96,40 +109,75 @@ public:
     std::vector<engine::Vec2> points;
 };
 
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
 void BM_TapEndToEnd(benchmark::State& state) {
     Board board(static_cast<int>(state.range(0)));
     engine::EventDispatcher* input = Board::director()->getEventDispatcher();
     int id = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         const engine::Vec2 p = board.nextPoint();
-        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
         input->touchBegan(++id, p);
         input->touchEnded(id, p);
+        state.SetIterationTime(seconds(start, Clock::now()));
     }
     state.SetComplexityN(state.range(0));
     state.counters["tiles"] = static_cast<double>(state.range(0));
 }
 
-// The board's own part of the same tap, without the dispatcher's walk of
-// the scene to rank its listeners.
+// The board's own part of the same tap, without the dispatcher.
 void BM_BoardTap(benchmark::State& state) {
     Board board(static_cast<int>(state.range(0)));
     int id = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         const engine::Vec2 p = board.nextPoint();
         auto* touch = new engine::Touch(++id, p);
         const std::vector<engine::Touch*> touches{touch};
-        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
         board.model->onTouchesBegan(touches, nullptr);
         board.model->onTouchesEnded(touches, nullptr);
-        state.PauseTiming();
+        state.SetIterationTime(seconds(start, Clock::now()));
         touch->release();
-        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
     state.counters["tiles"] = static_cast<double>(state.range(0));
+}
+
+// The shipped level with the most tiles.
+std::string largestShippedLevel(int* number) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string best;
+    std::size_t most = 0;
+    for (int n = 1; n <= 620; ++n) {
+        std::string text = files->getStringFromFile("levels/level_" + std::to_string(n) + ".json");
+        std::size_t tiles = 0;
+        for (std::size_t at = text.find("\"x\""); at != std::string::npos; at = text.find("\"x\"", at + 1)) ++tiles;
+        if (tiles > most) {
+            most = tiles;
+            best = std::move(text);
+            *number = n;
+        }
+    }
+    return best;
+}
+
+// From the document to the first Playing frame: deck, deal, layers, masks,
+// border and scale, and the frames of the fly-in stepped back to back.
+void BM_LevelBuild(benchmark::State& state) {
+    int number = 0;
+    std::string doc = largestShippedLevel(&number);
+    if (doc.empty()) {
+        state.SkipWithError("no shipped level");
+        return;
+    }
+    Board board(doc);
+    int frames = 0;
+    for (auto _ : state) frames = board.buildUntilPlaying();
+    state.counters["level"] = number;
+    state.counters["frames"] = frames;
 }
 
 void BM_PlayingFrame(benchmark::State& state) {
@@ -148,6 +196,9 @@ void BM_PlayingFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_TapEndToEnd)->Arg(60)->Arg(600)->Complexity(benchmark::oLogN)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BoardTap)->Arg(60)->Arg(600)->Complexity(benchmark::oLogN)->Unit(benchmark::kMicrosecond);
+// Fixed counts: the timer runs only during taps, and the rebuilds between them would
+// otherwise stretch a run to minutes.
+BENCHMARK(BM_TapEndToEnd)->Arg(60)->Arg(600)->UseManualTime()->Iterations(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardTap)->Arg(60)->Arg(600)->UseManualTime()->Iterations(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayingFrame)->Arg(60)->Arg(600)->Unit(benchmark::kMicrosecond);
