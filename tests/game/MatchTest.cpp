@@ -150,7 +150,7 @@ TEST_F(MatchTest, ComboBarShowsTheTimeLeftAndTheComboDisplayGoesWithTheCombo) {
     director()->stepSeconds(0.3f);
     ASSERT_EQ(model->getCombo(), 1);
     EXPECT_TRUE(model->getComboEft()->isVisible());
-    for (const float left : {4.9f, 2.9f, 0.9f}) {
+    for (const float left : {4.5f, 2.5f, 0.5f}) {
         director()->stepSeconds(model->getComboTime() - left);
         EXPECT_NEAR(model->getComboTime(), left, 0.02f);
         EXPECT_NEAR(bar->getPercent(), model->getComboTime() * 20, 1e-3) << left;
