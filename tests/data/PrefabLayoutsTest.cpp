@@ -15,6 +15,7 @@
 #include "platform/ui/LoadingBar.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TextBMFont.h"
 #include "platform/ui/Widget.h"
 
@@ -86,6 +87,20 @@ TEST_F(PrefabLayouts, TrayHoldsWhatTheBoardLooksUp) {
     engine::ActionTimeline* timeline = engine::ActionTimelineCache::createTimeline("prefabs/CollectNode.csb");
     ASSERT_NE(timeline, nullptr);
     for (const char* clip : {"enter", "exit"}) EXPECT_TRUE(timeline->IsAnimationInfoExists(clip)) << clip;
+}
+
+// The loading dots stand on the logo's light background beside the label:
+// in the label's colour they can be seen.
+TEST_F(PrefabLayouts, LoadingDotsTakeTheLabelsColour) {
+    Node* load = engine::LayoutLoader::createNode("prefabs/LoadNode.csb");
+    ASSERT_NE(load, nullptr);
+    auto* label = dynamic_cast<engine::ui::Text*>(load->seekByName("Loading"));
+    ASSERT_NE(label, nullptr);
+    for (const char* name : {"Dot0", "Dot1", "Dot2"}) {
+        auto* dot = dynamic_cast<engine::ui::Text*>(seek(load, {"Dots", name}));
+        ASSERT_NE(dot, nullptr) << name;
+        EXPECT_EQ(dot->getTextColor(), label->getTextColor()) << name;
+    }
 }
 
 TEST_F(PrefabLayouts, ScoreLabelIsABitmapFontNum) {

@@ -1,5 +1,6 @@
 // Matching in the tray, the combo on the clock, the score, the warning sign
 // and the end of play.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/io/FileUtils.h"
 #include "platform/layout/LayoutDocument.h"
+#include "platform/ui/LoadingBar.h"
+#include "platform/ui/TextBMFont.h"
 
 namespace {
 
@@ -30,6 +33,17 @@ protected:
     }
     void tapSet(std::size_t i) {
         for (int k = 0; k < 3; ++k) tapFace(i);
+    }
+    std::vector<ScoreEffect*> scoreLabels() const {
+        std::vector<ScoreEffect*> out;
+        for (engine::Node* child : model->getChildren())
+            if (auto* effect = dynamic_cast<ScoreEffect*>(child)) out.push_back(effect);
+        return out;
+    }
+    int dyingInTray() const {
+        int n = 0;
+        for (Card* t : model->getCollectCards()) n += t->getState() == Root_Node::Dying;
+        return n;
     }
     std::vector<ZType> faces;
 };
@@ -54,6 +68,98 @@ TEST_F(MatchTest, ThirdEqualTileLandsBesideThePairAndTheThreeLeave) {
     EXPECT_EQ(model->getCollectCards()[0], b);
     EXPECT_EQ(b->getPlaceIndex(), 0);
     EXPECT_NEAR(b->getPositionX(), Model::countPlacePos(0).x, 0.01);
+}
+
+TEST_F(MatchTest, MatchWaitsForItsTileToLandAndNeverTakesADyingOne) {
+    playFaces(2);
+    tapFace(0);
+    tapFace(0);
+    director()->stepSeconds(0.5f);
+    tapFace(0);
+    Card* third = model->getCollectCards()[2];
+    int frames = 0;
+    for (; frames < 60 && third->getState() == Root_Node::Collect; ++frames) {
+        EXPECT_EQ(dyingInTray(), 0) << "frame " << frames;
+        EXPECT_EQ(model->getCombo(), 0) << "frame " << frames;
+        director()->stepFrames(1);
+    }
+    // 0.2 s of flight; the three die at the tray step after it lands.
+    EXPECT_GE(frames, 11);
+    EXPECT_EQ(third->getState(), Root_Node::Arrive);
+    director()->stepFrames(1);
+    EXPECT_EQ(dyingInTray(), 3);
+    EXPECT_EQ(model->getCombo(), 1);
+
+    // A fourth equal tile landing while the three die rests on its own.
+    model->resetData();
+    play(levelDoc(1, 6, {row(6)}));
+    faces = facesOnBoard();
+    ASSERT_EQ(faces.size(), 1u);
+    const int before = game()->getTotalScore();
+    tapFace(0);
+    tapFace(0);
+    director()->stepSeconds(0.5f);
+    tapFace(0);
+    director()->stepFrames(2);
+    tapFace(0);
+    Card* fourth = model->getCollectCards()[3];
+    director()->stepSeconds(0.6f);
+    EXPECT_EQ(model->getCombo(), 1);
+    EXPECT_EQ(game()->getTotalScore() - before, 20);
+    ASSERT_EQ(model->getCollectCards().size(), 1u);
+    EXPECT_EQ(model->getCollectCards()[0], fourth);
+    EXPECT_EQ(fourth->getState(), Root_Node::Take);
+}
+
+TEST_F(MatchTest, ScoreLabelTakesTheFontAndScaleOfTheComboAboveTheThree) {
+    playFaces(6);
+    const char* const fonts[] = {"font/lv.fnt", "font/lan.fnt", "font/hong.fnt", "font/huang.fnt", "font/zi.fnt", "font/zi.fnt"};
+    for (int i = 0; i < 6; ++i) {
+        const int combo = std::min(i + 1, 5);
+        tapSet(static_cast<std::size_t>(i));
+        director()->stepSeconds(0.3f);
+        ASSERT_EQ(model->getCombo(), combo);
+        const std::vector<ScoreEffect*> labels = scoreLabels();
+        ASSERT_EQ(labels.size(), 1u) << "match " << i + 1;
+        ScoreEffect* label = labels[0];
+        EXPECT_EQ(label->getLocalZOrder(), 33);
+        EXPECT_NEAR(label->getScale(), 1.4f + 0.1f * static_cast<float>(combo), 1e-5) << i;
+        // The three stood in slots 0 to 2: their mean is slot 1, and the label 100 above it.
+        const engine::Vec2 mean = model->getCollectPanel()->convertToWorldSpace(Model::countPlacePos(1));
+        EXPECT_NEAR(label->getPositionX(), mean.x, 0.01) << i;
+        EXPECT_NEAR(label->getPositionY(), mean.y + 100, 0.01) << i;
+        ASSERT_NE(label->getPrefab(), nullptr);
+        auto* num = dynamic_cast<engine::ui::TextBMFont*>(label->getPrefab()->seekByName("Num"));
+        ASSERT_NE(num, nullptr);
+        EXPECT_EQ(num->getFntFile(), fonts[i]) << i;
+        EXPECT_EQ(num->getString(), std::to_string(20 * combo)) << i;
+        // The label has risen and gone before the next set, well within the combo's 5 s.
+        director()->stepSeconds(1.2f);
+        EXPECT_TRUE(scoreLabels().empty()) << i;
+    }
+}
+
+TEST_F(MatchTest, ComboBarShowsTheTimeLeftAndTheComboDisplayGoesWithTheCombo) {
+    playFaces(2);
+    auto* bar = dynamic_cast<engine::ui::LoadingBar*>(model->getCollectPanel()->seekByName("ComboBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(model->getComboEft(), nullptr);
+    EXPECT_EQ(bar->getPercent(), 0.0f);
+    EXPECT_FALSE(model->getComboEft()->isVisible());
+    tapSet(0);
+    director()->stepSeconds(0.3f);
+    ASSERT_EQ(model->getCombo(), 1);
+    EXPECT_TRUE(model->getComboEft()->isVisible());
+    for (const float left : {4.5f, 2.5f, 0.5f}) {
+        director()->stepSeconds(model->getComboTime() - left);
+        EXPECT_NEAR(model->getComboTime(), left, 0.02f);
+        EXPECT_NEAR(bar->getPercent(), model->getComboTime() * 20, 1e-3) << left;
+        EXPECT_TRUE(model->getComboEft()->isVisible()) << left;
+    }
+    director()->stepSeconds(1.0f);
+    EXPECT_EQ(model->getCombo(), 0);
+    EXPECT_EQ(bar->getPercent(), 0.0f);
+    EXPECT_FALSE(model->getComboEft()->isVisible());
 }
 
 TEST_F(MatchTest, ComboLivesFiveSecondsAfterEachMatch) {
@@ -209,6 +315,11 @@ protected:
             if (dynamic_cast<engine::skeletal::ArmatureDisplay*>(child)) ++n;
         return n;
     }
+    static std::size_t effectsUnder(engine::Node* node) {
+        std::size_t n = dynamic_cast<engine::skeletal::ArmatureDisplay*>(node) ? 1 : 0;
+        for (engine::Node* child : node->getChildren()) n += effectsUnder(child);
+        return n;
+    }
 };
 
 TEST_F(DieEffectTest, EachTileOfAMatchPlaysItsEffectInTheTrayUntilItCompletes) {
@@ -228,24 +339,26 @@ TEST_F(DieEffectTest, ResetRemovesTheEffectsStillPlaying) {
     tapSet(0);
     director()->stepSeconds(0.25f);
     ASSERT_EQ(model->getDieEffectCount(), 3u);
+    const engine::Vec2 home = model->getBgNode()->getPosition();
     model->onReset();
     EXPECT_EQ(model->getDieEffectCount(), 0u);
     EXPECT_EQ(effectsInTray(), 0u);
+    // Long past the effects' own end: none comes back, the tray stays empty and
+    // the board, slid out, is back in its place for the next level.
     director()->stepSeconds(1.0f);
+    EXPECT_EQ(model->getDieEffectCount(), 0u);
+    EXPECT_EQ(effectsUnder(model), 0u);
+    EXPECT_TRUE(model->getCollectCards().empty());
+    EXPECT_EQ(model->getBgNode()->getPosition(), home);
 }
 
 TEST_F(MatchTest, ResetWhileAScoreRisesReturnsTheLabelToItsPool) {
     playFaces(1);
     tapSet(0);
     director()->stepSeconds(0.4f);  // the match has scored; its label is still rising
-    auto rising = [this] {
-        int n = 0;
-        for (engine::Node* child : model->getChildren()) n += dynamic_cast<ScoreEffect*>(child) != nullptr;
-        return n;
-    };
-    ASSERT_EQ(rising(), 1);
+    ASSERT_EQ(scoreLabels().size(), 1u);
     model->resetData();
-    EXPECT_EQ(rising(), 0);
+    EXPECT_TRUE(scoreLabels().empty());
     EXPECT_EQ(Root_Object::pooledCount(Root_Object::typeKeyOf<ScoreEffect>()), 1u);
 }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "tests/support/BoardTestKit.h"
+#include "platform/scene/EventTouch.h"
+#include "platform/scene/Touch.h"
 
 namespace {
 
@@ -161,12 +163,71 @@ TEST_F(TrayTest, ResetLetsGoOfTheTouchesHeld) {
     input()->touchBegan(1, pointOf(freeTileOf(faces[0])));
     input()->touchBegan(2, pointOf(freeTileOf(faces[1])));
     ASSERT_EQ(model->getTouchMap().size(), 2u);
+    std::vector<engine::Touch*> held;
+    for (const auto& [touch, tile] : model->getTouchMap()) held.push_back(touch);
     model->resetData();
     EXPECT_TRUE(model->getTouchMap().empty());
-    // The lifts find nothing; the sanitizer build checks the touches are freed.
+    // The fingers are still down: only the dispatcher's reference is left.
+    for (engine::Touch* touch : held) EXPECT_EQ(touch->getReferenceCount(), 1);
+    clearSounds();
     input()->touchEnded(1, engine::Vec2::ZERO);
     input()->touchEnded(2, engine::Vec2::ZERO);
     director()->stepSeconds(0.2f);
+    EXPECT_TRUE(model->getTouchMap().empty());
+    EXPECT_TRUE(model->getCollectCards().empty());
+    EXPECT_TRUE(model->getRecordCards().empty());
+    EXPECT_EQ(soundsPlayed(Sound::CardReset), 0);
+
+    // The same fingers take tiles of the next level as usual.
+    playTwelve();
+    tapFaces("A");
+    tap(freeTileOf(faces[1]), 2);
+    EXPECT_EQ(trayLetters(), "AB");
+    EXPECT_TRUE(model->getTouchMap().empty());
+}
+
+TEST_F(TrayTest, CoveredTileUnderTheFingerIsNeitherPressedNorTaken) {
+    // The upper tile shares only cell (1, 1): at (0, 0) the covered lower tile is on top.
+    play(levelDoc(1, 3, {{{0, 0}, {6, 0}}, {{1, 1}}}));
+    Card* covered = tileAt(0, 0, 1);
+    ASSERT_NE(covered, nullptr);
+    ASSERT_EQ(model->findTouchCard(pointOfCell(0, 0)), covered);
+    ASSERT_TRUE(covered->isInactive());
+    clearSounds();
+    input()->touchBegan(1, pointOfCell(0, 0));
+    EXPECT_EQ(covered->getTouchAmount(), 0);
+    EXPECT_TRUE(model->getTouchMap().empty());
+    input()->touchEnded(1, pointOfCell(0, 0));
+    director()->stepSeconds(0.3f);
+    EXPECT_TRUE(model->getCollectCards().empty());
+    EXPECT_EQ(tileAt(0, 0, 1), covered);
+    EXPECT_EQ(model->remaindCard(), 3);
+    EXPECT_EQ(soundsPlayed(Sound::CardReset), 0);
+}
+
+TEST_F(TrayTest, TwoTouchesInOneEventEachTakeTheirTile) {
+    playTwelve();
+    Card* a = freeTileOf(faces[0]);
+    Card* b = freeTileOf(faces[1]);
+    // The test holds the touches as the engine does while the fingers are down.
+    auto* first = new engine::Touch(11, pointOf(a));
+    auto* second = new engine::Touch(12, pointOf(b));
+    auto send = [&](engine::EventTouch::EventCode code) {
+        auto* event = new engine::EventTouch(code, {first, second});
+        input()->dispatchEvent(event);
+        event->release();
+    };
+    send(engine::EventTouch::EventCode::BEGAN);
+    EXPECT_EQ(model->getTouchMap().size(), 2u);
+    EXPECT_EQ(a->getTouchAmount(), 1);
+    EXPECT_EQ(b->getTouchAmount(), 1);
+    send(engine::EventTouch::EventCode::ENDED);
+    EXPECT_EQ(trayLetters(), "AB");
+    EXPECT_TRUE(model->getTouchMap().empty());
+    EXPECT_EQ(first->getReferenceCount(), 1);
+    EXPECT_EQ(second->getReferenceCount(), 1);
+    first->release();
+    second->release();
 }
 
 TEST_F(TrayTest, SecondFingerOnATakenTileTakesNothing) {
