@@ -152,6 +152,11 @@ bool AtomicFile::read(const std::string& path, std::string& out) {
             break;
         }
         if (n == 0) break;
+        // Larger is damage, or a device that never ends: stop before it eats memory.
+        if (static_cast<std::size_t>(n) > kMaxReadSize - out.size()) {
+            ok = false;
+            break;
+        }
         out.append(buf, static_cast<std::size_t>(n));
     }
     ops.close(fd);

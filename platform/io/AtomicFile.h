@@ -26,7 +26,11 @@ public:
     // `content` (which the caller has just read from `path`).
     static bool preserve(const std::string& path, const std::string& copyPath, std::string_view content);
 
-    // The whole file as it is; false when it cannot be opened or read.
+    // Nothing we keep comes near this size.
+    static constexpr std::size_t kMaxReadSize = 16u << 20;
+
+    // The whole file as it is; false when it cannot be opened or read, or
+    // holds more than kMaxReadSize bytes.
     static bool read(const std::string& path, std::string& out);
 
     // Removes temporaries that a killed writer left beside `path`.

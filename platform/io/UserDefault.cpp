@@ -88,6 +88,8 @@ bool UserDefault::flush() {
     if (!_dirty) return true;
     std::string bytes;
     if (!StoreCodec::encode(_values, bytes)) return false;
+    // A store that could not be read back would be lost at the next start.
+    if (bytes.size() > AtomicFile::kMaxReadSize) return false;
 
     // Keep the file being replaced as the backup, but only if it is good: a
     // damaged main file must not push out a backup that still verifies. The

@@ -26,7 +26,8 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
     void deleteValueForKey(const std::string& key) { setStringForKey(key, ""); }
 
-    // True when everything set so far is on disk.
+    // True when everything set so far is on disk. A store over
+    // AtomicFile::kMaxReadSize is refused and the file left as it was.
     bool flush();
 
     // "UserDefault.store" in the writable folder unless a path was set; the

@@ -255,8 +255,8 @@ EventDispatcher::Listeners EventDispatcher::ordered(unsigned typeMask, const std
     return out;
 }
 
-bool EventDispatcher::canReceive(const EventListener* l, bool needVisible) {
-    if (!l->_registered || !l->_enabled || l->_paused) return false;
+bool EventDispatcher::canReceive(const EventListener* l, bool needVisible) const {
+    if (!l->_registered || !l->_enabled || l->_paused || l->_arrival > _horizon) return false;
     if (const Node* node = l->_node) return node->isRunning() && (!needVisible || node->isVisibleInTree());
     return true;
 }
@@ -278,11 +278,14 @@ void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
     RefGuard keep(event);
     ++_depth;
+    // A nested dispatch has its own horizon; this one's comes back after it.
+    const unsigned long long outer = std::exchange(_horizon, _arrival);
     switch (event->getType()) {
     case Event::Type::TOUCH: deliverTouch(static_cast<EventTouch*>(event)); break;
     case Event::Type::KEYBOARD: deliverKeyboard(static_cast<EventKeyboard*>(event)); break;
     case Event::Type::CUSTOM: deliverCustom(static_cast<EventCustom*>(event)); break;
     }
+    _horizon = outer;
     if (--_depth == 0 && !_releaseLater.empty()) {
         auto doomed = std::move(_releaseLater);
         _releaseLater.clear();

@@ -31,7 +31,8 @@ class Node;
 // scene, not running, paused, or (for touches and keys) hidden by itself or
 // an ancestor. The listener and its node are retained through each callback;
 // listeners may be added or removed from inside callbacks: one removed
-// during a dispatch gets nothing more from it, one added joins the next.
+// during a dispatch gets nothing more from it, one added (or removed and
+// added again) joins the next.
 class EventDispatcher {
 public:
     EventDispatcher();
@@ -87,7 +88,9 @@ private:
     // Registered, enabled, unpaused listeners of the given types that have a
     // place now, in dispatch order.
     Listeners ordered(unsigned typeMask, const std::string* customName, bool needVisible) const;
-    static bool canReceive(const EventListener* listener, bool needVisible);
+    // Also false for a listener registered (or registered again) after the
+    // running dispatch began.
+    bool canReceive(const EventListener* listener, bool needVisible) const;
     template <class F>
     void invoke(EventListener* listener, Event* event, F&& call);
 
@@ -109,6 +112,8 @@ private:
     // so the callbacks never see one die under them.
     std::vector<RefPtr<Touch>> _releaseLater;
     int _depth = 0;
+    // The last registration the running dispatch may deliver to.
+    unsigned long long _horizon = 0;
 };
 
 } // namespace engine

@@ -39,6 +39,7 @@ void Widget::registerTouchListener() {
 }
 
 void Widget::unregisterTouchListener() {
+    dropHeldTouch();
     if (!_touchListener) return;
     Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener.get());
     _touchListener.reset();
@@ -103,6 +104,16 @@ void Widget::onEnter() {
     if (_touchEnabled && (!_touchListener || !_touchListener->isRegistered())) registerTouchListener();
 }
 
+void Widget::onExit() {
+    dropHeldTouch();
+    Node::onExit();
+}
+
+void Widget::dropHeldTouch() {
+    _touchTaken = false;
+    _touchScrollParent.reset();
+}
+
 ScrollView* Widget::scrollParent() const {
     for (Node* n = getParent(); n; n = n->getParent()) {
         auto* sv = dynamic_cast<ScrollView*>(n);
@@ -142,8 +153,7 @@ void Widget::handleTouchMoved(const Vec2& worldPoint, const Vec2& previous) {
 void Widget::handleTouchEnded(const Vec2& worldPoint) {
     _touchEndPosition = worldPoint;
     const bool taken = _touchTaken;
-    _touchTaken = false;
-    _touchScrollParent.reset();
+    dropHeldTouch();
     if (taken) return;
     const bool inside = hitTest(worldPoint) && isClippingParentContainsPoint(worldPoint);
     setHighlighted(false);
@@ -153,8 +163,7 @@ void Widget::handleTouchEnded(const Vec2& worldPoint) {
 void Widget::handleTouchCancelled(const Vec2& worldPoint) {
     _touchEndPosition = worldPoint;
     const bool taken = _touchTaken;
-    _touchTaken = false;
-    _touchScrollParent.reset();
+    dropHeldTouch();
     if (taken) return;
     setHighlighted(false);
     emitTouchEvent(TouchEventType::CANCELED);

@@ -72,6 +72,8 @@ public:
     // A widget taken off with cleanup loses its listener; it comes back
     // when the widget enters a scene again.
     void onEnter() override;
+    // A touch held while the widget leaves gets no end: it is dropped here.
+    void onExit() override;
 
 protected:
     Widget();
@@ -99,6 +101,9 @@ protected:
 
     void registerTouchListener();
     void unregisterTouchListener();
+    // Forgets a held touch that will get no end, with its link to the scroll
+    // view (which holds this widget: kept, the two would never be freed).
+    void dropHeldTouch();
     RefPtr<EventListenerTouchOneByOne> _touchListener;
     // The scroll view above the widget while it holds a touch, and whether
     // that view has taken the touch over.

@@ -7,6 +7,7 @@
 
 #include "tests/support/FaultyFileOps.h"
 #include "tests/support/TempDir.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/io/FileUtils.h"
 
 using namespace engine;
@@ -106,6 +107,19 @@ TEST_F(FileUtilsTest, WritesAndReadsBytesExactly) {
     ASSERT_TRUE(fu()->writeStringToFile("", a.file("s.bin")));
     EXPECT_EQ(a.get("s.bin"), "");
     EXPECT_FALSE(fu()->writeStringToFile("x", a.file("no/such/folder/f")));
+}
+
+TEST_F(FileUtilsTest, FilesOverTheSizeCapReadAsNothing) {
+    const std::string atCap(AtomicFile::kMaxReadSize, 'x');
+    a.put("at.bin", atCap);
+    EXPECT_EQ(fu()->getStringFromFile(a.file("at.bin")), atCap);
+    a.put("over.bin", atCap + "x");
+    EXPECT_EQ(fu()->getStringFromFile(a.file("over.bin")), "");
+    // An endless device under the name ends at the cap too.
+    std::filesystem::create_symlink("/dev/zero", a.file("zero"));
+    std::string out = "stale";
+    EXPECT_FALSE(AtomicFile::read(a.file("zero"), out));
+    EXPECT_EQ(out, "");
 }
 
 TEST_F(FileUtilsTest, NamesReachNoShell) {

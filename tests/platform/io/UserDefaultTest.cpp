@@ -5,6 +5,7 @@
 
 #include "tests/support/FaultyFileOps.h"
 #include "tests/support/TempDir.h"
+#include "platform/io/AtomicFile.h"
 #include "platform/io/FileUtils.h"
 #include "platform/io/StoreCodec.h"
 #include "platform/io/UserDefault.h"
@@ -305,6 +306,17 @@ const Damage kDamages[] = {
     {"Garbage", [](const std::string& g) { return std::string(g.size(), '\xa5'); }},
     {"Text", [](const std::string&) { return std::string(R"({"player":"not our format"})"); }},
     {"Empty", [](const std::string&) { return std::string(); }},
+    // Whole, but over the size no store reaches.
+    {"OverTheSizeCap",
+     [](const std::string& g) {
+         StoreCodec::Map m;
+         EXPECT_TRUE(StoreCodec::decode(g, m));
+         m["pad"].resize(m["pad"].size() + AtomicFile::kMaxReadSize + 1 - g.size(), 'p');
+         std::string big;
+         EXPECT_TRUE(StoreCodec::encode(m, big));
+         EXPECT_EQ(big.size(), AtomicFile::kMaxReadSize + 1);
+         return big;
+     }},
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
@@ -343,6 +355,30 @@ TEST_P(UserDefaultDamage, BothDamagedGiveAnEmptyStoreThatStillWorks) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UserDefaultDamage, ::testing::ValuesIn(kDamages),
                          [](const auto& p) { return std::string(p.param.what); });
+
+TEST_F(UserDefaultTest, AStoreReplacedByAnEndlessDeviceFallsBackToTheBackup) {
+    storeGeneration(*ud(), "1");
+    storeGeneration(*ud(), "2");
+    std::filesystem::remove(dir.file("UserDefault.store"));
+    std::filesystem::create_symlink("/dev/zero", dir.file("UserDefault.store"));
+    ud()->reload();
+    EXPECT_EQ(ud()->getLoadedFrom(), UserDefault::Source::Backup);
+    expectGeneration(*ud(), "1");
+
+    std::filesystem::remove(dir.file("UserDefault.store.bak"));
+    std::filesystem::create_symlink("/dev/zero", dir.file("UserDefault.store.bak"));
+    ud()->reload();
+    EXPECT_EQ(ud()->getLoadedFrom(), UserDefault::Source::None);
+}
+
+TEST_F(UserDefaultTest, AStoreTooBigToReadBackIsNeverWritten) {
+    storeGeneration(*ud(), "1");
+    ud()->setStringForKey("pad", std::string(AtomicFile::kMaxReadSize, 'p'));
+    EXPECT_FALSE(ud()->flush());
+    ud()->reload();
+    EXPECT_EQ(ud()->getLoadedFrom(), UserDefault::Source::Main);
+    EXPECT_EQ(ud()->getStringForKey("pad").size(), 3001u);
+}
 
 TEST_F(UserDefaultTest, AMissingStoreFallsBackToTheBackup) {
     storeGeneration(*ud(), "1");

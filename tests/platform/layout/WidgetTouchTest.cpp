@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/LayoutTestFiles.h"
+#include "platform/base/AutoreleasePool.h"
 #include "platform/ui/Button.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/EventDispatcher.h"
@@ -281,6 +283,66 @@ TEST_F(WidgetTouch, DragStartedOnAListItemScrollsTheListAndCancelsTheItem) {
 
     tap(100, 150);  // now Item0 is drawn at 155-255 and Item1 at 55-155
     EXPECT_EQ(log, (std::vector<std::string>{"Item1:began", "Item1:ended"}));
+}
+
+// A list item holds the list while its finger is down. Every way the touch can
+// end without an end event must let go, or the item and the list keep each
+// other alive once everyone else has let go.
+TEST_F(WidgetTouch, ItemWhoseTouchVanishesLetsGoOfItsList) {
+    struct Case {
+        const char* name;
+        bool fromBegan;  // let go from the item's began handler
+        std::function<void(Scene*, ListView*, Button*)> letGo;
+    };
+    const auto close = [](Scene*, ListView* list, Button*) { list->removeFromParent(); };
+    const Case cases[] = {
+        {"removed with cleanup", false, close},
+        {"removed without cleanup",
+         false,
+         [](Scene*, ListView* list, Button*) { list->removeFromParentAndCleanup(false); }},
+        {"item touch turned off", false, [](Scene*, ListView*, Button* item) { item->setTouchEnabled(false); }},
+        {"item taken out", false, [](Scene*, ListView* list, Button* item) { list->removeItem(list->getIndex(item)); }},
+        {"scene replaced",
+         false,
+         [](Scene*, ListView*, Button*) {
+             Director::getInstance()->replaceScene(Scene::create());
+             Director::getInstance()->stepFrames(1);
+         }},
+        {"closed from the began handler", true, close},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* s = Scene::create();
+        Director::getInstance()->replaceScene(s);
+        Director::getInstance()->stepFrames(1);
+        ListView* list = ListView::create();
+        list->setContentSize(Size(200, 200));
+        list->retain();
+        s->addChild(list);
+        Button* item = Button::create();
+        item->setContentSize(Size(200, 100));
+        item->retain();
+        list->pushBackCustomItem(item);
+        bool inBegan = false;
+        item->addTouchEventListener([&](Ref*, Type t) {
+            if (t == Type::BEGAN && c.fromBegan && !inBegan) {
+                inBegan = true;
+                c.letGo(s, list, item);
+            }
+        });
+
+        input()->touchBegan(1, {100, 150});
+        if (!c.fromBegan) c.letGo(s, list, item);
+        input()->touchMoved(1, {100, 190});
+        input()->touchEnded(1, {100, 190});
+        AutoreleasePool::getInstance()->clear();
+        // Ours and the parent's: nothing from the item.
+        EXPECT_EQ(list->getReferenceCount(), list->getParent() ? 2 : 1);
+        list->removeFromParent();
+        item->removeFromParent();
+        item->release();
+        list->release();
+    }
 }
 
 }  // namespace

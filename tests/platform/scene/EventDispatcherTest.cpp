@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/Director.h"
@@ -361,6 +362,74 @@ TEST_F(TouchDispatch, ListenerAddedInsideADispatchJoinsTheNextOne) {
     EXPECT_EQ(log, (Log{"base:began"}));
     tap();
     EXPECT_EQ(log, (Log{"base:began", "popup:began1", "popup:ended1"}));
+}
+
+TEST_F(TouchDispatch, ListenerTakenOffAndPutBackInsideADispatchJoinsTheNextOne) {
+    // The top listener takes the lower one off and registers it again in the
+    // phase named by `rejoinOn`: the lower one is new and waits.
+    Node* low = add("low", 1);
+    EventListener* lower = listen(low, log, true);
+    std::string rejoinOn;
+    auto* top = oneByOne(log, "top", true, false);
+    auto phase = [&](const std::string& p) {
+        log.push_back("top:" + p);
+        if (p != rejoinOn) return;
+        rejoinOn.clear();
+        d()->removeEventListener(lower);
+        d()->addEventListenerWithSceneGraphPriority(lower, low);
+    };
+    top->onTouchBegan = [&](Touch*, Event*) {
+        phase("began");
+        return true;
+    };
+    top->onTouchMoved = [&](Touch*, Event*) { phase("moved"); };
+    d()->addEventListenerWithSceneGraphPriority(top, add("top", 2));
+
+    rejoinOn = "began";
+    tap();
+    EXPECT_EQ(log, (Log{"top:began", "top:ended1"}));
+    log.clear();
+    tap();
+    EXPECT_EQ(log, (Log{"top:began", "low:began1", "top:ended1", "low:ended1"}));
+
+    // Put back while it holds a claim: the claim went with the old registration.
+    log.clear();
+    rejoinOn = "moved";
+    d()->touchBegan(1, {10, 10});
+    d()->touchMoved(1, {12, 12});
+    d()->touchEnded(1, {12, 12});
+    EXPECT_EQ(log, (Log{"top:began", "low:began1", "top:moved", "top:ended1"}));
+}
+
+TEST_F(Events, KeyAndCustomListenersPutBackInsideADispatchJoinTheNextOne) {
+    // Each `first` takes the other listener off and puts it back once.
+    auto* key = EventListenerKeyboard::create();
+    key->onKeyPressed = [&](EventKeyboard::KeyCode, Event*) { log.push_back("key"); };
+    d()->addEventListenerWithFixedPriority(key, 1);
+    bool keyDone = false;
+    auto* firstKey = EventListenerKeyboard::create();
+    firstKey->onKeyPressed = [&](EventKeyboard::KeyCode, Event*) {
+        if (std::exchange(keyDone, true)) return;
+        d()->removeEventListener(key);
+        d()->addEventListenerWithFixedPriority(key, 1);
+    };
+    d()->addEventListenerWithFixedPriority(firstKey, -1);
+    d()->keyPressed(EventKeyboard::KeyCode::KEY_BACK);
+    d()->keyPressed(EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_EQ(log, Log{"key"});
+
+    log.clear();
+    EventListenerCustom* custom = d()->addCustomEventListener("tick", [&](EventCustom*) { log.push_back("tick"); });
+    bool customDone = false;
+    auto* firstCustom = EventListenerCustom::create("tick", [&](EventCustom*) {
+        if (std::exchange(customDone, true)) return;
+        d()->removeEventListener(custom);
+        d()->addEventListenerWithFixedPriority(custom, 1);
+    });
+    d()->addEventListenerWithFixedPriority(firstCustom, -1);
+    d()->dispatchCustomEvent("tick");
+    d()->dispatchCustomEvent("tick");
+    EXPECT_EQ(log, Log{"tick"});
 }
 
 TEST_F(KeyEvents, BackKeyReachesTheTopListenerFirst) {

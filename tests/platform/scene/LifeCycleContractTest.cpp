@@ -1,13 +1,21 @@
 // The rules of the platform that the game relies on (platform/CONTRACT.md).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/AutoreleasePool.h"
+#include "platform/scene/actions/CallFunc.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/EventCustom.h"
+#include "platform/scene/EventDispatcher.h"
+#include "platform/scene/EventListenerCustom.h"
+#include "platform/scene/EventListenerTouchOneByOne.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Touch.h"
 
 using namespace engine;
 
@@ -28,7 +36,14 @@ public:
     void onExit() override {
         Node::onExit();
         if (log) log->push_back(getName() + ".exit");
+        // Runs once; taken out first, as it may free this node's owner.
+        if (auto f = std::exchange(inExit, nullptr)) f();
     }
+    ~Hooked() override {
+        if (destroyed) *destroyed = true;
+    }
+    std::function<void()> inExit;
+    bool* destroyed = nullptr;
 };
 
 class LifeCycleContract : public ::testing::Test {
@@ -78,6 +93,41 @@ TEST_F(LifeCycleContract, RemovalWithCleanupStopsSchedulesOfTheWholeSubtree) {
     Director::getInstance()->stepFrames(3);
     EXPECT_EQ(ticks, 0);
     EXPECT_FALSE(child->isScheduled("t"));
+}
+
+TEST_F(LifeCycleContract, RemovalWithCleanupDropsEventListenersOfTheWholeSubtree) {
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    scene->addChild(parent);
+    int heard = 0;
+    std::vector<EventListener*> listeners;
+    for (Node* n : {parent, child}) {
+        auto* touch = EventListenerTouchOneByOne::create();
+        touch->onTouchBegan = [&](Touch*, Event*) { return ++heard, false; };
+        events->addEventListenerWithSceneGraphPriority(touch, n);
+        auto* custom = EventListenerCustom::create("ping", [&](EventCustom*) { ++heard; });
+        events->addEventListenerWithSceneGraphPriority(custom, n);
+        listeners.insert(listeners.end(), {touch, custom});
+    }
+    events->touchBegan(1, {0, 0});
+    events->touchEnded(1, {0, 0});
+    events->dispatchCustomEvent("ping");
+    ASSERT_EQ(heard, 4);
+
+    parent->retain();
+    parent->removeFromParentAndCleanup(true);
+    scene->addChild(parent);
+    parent->release();
+    heard = 0;
+    events->touchBegan(1, {0, 0});
+    events->touchEnded(1, {0, 0});
+    events->dispatchCustomEvent("ping");
+    EXPECT_EQ(heard, 0);
+    for (EventListener* l : listeners) EXPECT_FALSE(l->isRegistered());
 }
 
 TEST_F(LifeCycleContract, RemovalWithoutCleanupKeepsSchedulesForTheNextAdd) {
@@ -134,27 +184,46 @@ TEST_F(LifeCycleContract, NodeReleasedInItsOwnExitHookSurvivesTheHook) {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     Hooked* h = hooked("h");
-    h->retain();  // an owner that lets go in the exit hook
+    bool destroyed = false;
+    h->destroyed = &destroyed;
+    h->retain();  // its owner's reference
     scene->addChild(h);
-    h->log = nullptr;
+    AutoreleasePool::getInstance()->clear();  // the owner's and the tree's are all it has
+    // The owner hears of the exit and lets go of the node entirely: takes it
+    // off the tree and drops its own reference, all inside the hook.
+    bool aliveAtEndOfHook = false;
+    h->inExit = [&, h] {
+        h->removeFromParent();
+        h->release();
+        aliveAtEndOfHook = !destroyed;
+    };
     h->removeFromParent();
-    h->release();
+    EXPECT_TRUE(aliveAtEndOfHook);
+    EXPECT_TRUE(destroyed);  // and gone once the removal returned
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
-TEST_F(LifeCycleContract, FrameOrderIsSchedulerThenAutoreleaseDrain) {
+TEST_F(LifeCycleContract, FrameOrderIsSchedulerThenActionsThenAutoreleaseDrain) {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     Node* n = Node::create();
     scene->addChild(n);
+    // Both wait for the next step; only the frame order decides who goes first.
     Node* temp = nullptr;
     n->scheduleOnce(
         [&](float) {
+            log.push_back("scheduler");
             temp = Node::create();  // autoreleased: must live through this frame's later work
-            temp->retain();
         },
         0, "make");
+    n->runAction(CallFunc::create([&] {
+        log.push_back("actions");
+        if (!temp) return;
+        EXPECT_TRUE(AutoreleasePool::getInstance()->contains(temp));
+        temp->retain();
+    }));
     Director::getInstance()->stepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"scheduler", "actions"}));
     ASSERT_NE(temp, nullptr);
     EXPECT_EQ(temp->getReferenceCount(), 1);  // the pool let go at the end of the frame
     EXPECT_FALSE(AutoreleasePool::getInstance()->contains(temp));
