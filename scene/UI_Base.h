@@ -136,6 +136,8 @@ protected:
     bool startClip(const std::string& name, bool loop, std::function<void()> callback);
     // The end step of a clip, run with the panel kept alive.
     std::function<void()> guarded(void (UI_Base::*step)());
+    // realPushUI's push; the panel pushed, none when nothing was made.
+    engine::RefPtr<UI_Base> pushPending(UI_Base* parent);
 
     UIFlag uiFlag = uiflag::None;
     UIState uiState = UIState::None;
@@ -150,5 +152,7 @@ protected:
     // Retained so a parent that left first is never touched after it was
     // freed; it is shown again only while it is still on the stack.
     engine::RefPtr<UI_Base> fromUI;
+    // The panel a replacement is to push, made before the exit starts.
+    engine::RefPtr<UI_Base> replacement;
     bool loaded = false;
 };

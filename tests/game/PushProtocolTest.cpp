@@ -280,6 +280,7 @@ class PushOfNothing : public SceneTest, public ::testing::WithParamInterface<Not
 TEST_P(PushOfNothing, OpenerReturnsToIdle) {
     probe(kA, 0, 6, 6, 6);
     UI_Base* a = open(kA);
+    const engine::RefPtr<UI_Base> hold = a;  // still readable should it leave
     UiIntent intent;
     intent.flag = 42;  // named, but no panel is made for it
     intent.mode = static_cast<PushMode>(GetParam().mode);
@@ -295,7 +296,7 @@ TEST_P(PushOfNothing, OpenerReturnsToIdle) {
 
 INSTANTIATE_TEST_SUITE_P(States, PushOfNothing,
                          ::testing::Values(NothingRow{1, 1}, NothingRow{2, 1}, NothingRow{7, 0}, NothingRow{9, 2},
-                                           NothingRow{5, 1}, NothingRow{5, 2}),
+                                           NothingRow{5, 1}, NothingRow{5, 2}, NothingRow{4, 1}, NothingRow{4, 2}),
                          nothingName);
 
 TEST_F(PushProtocol, HiddenOpenerOfNothingIsShownAgainWithItsShowClip) {
@@ -346,4 +347,29 @@ TEST_F(PushProtocol, ParentThatLeftFirstIsNotShownAgain) {
     backKey();
     frames(10);
     EXPECT_EQ(events(), (std::vector<std::string>{"B out"}));
+}
+
+TEST_F(PushProtocol, HidingOpenerOfAChildThatLeavesAtOnceStaysShownAndIdle) {
+    for (const int show : {6, 0}) {
+        SCOPED_TRACE(show);
+        probe(kA, 0, 6, 6, show);
+        probe(kB, 0, 0, 0, 0);
+        UI_Base* a = open(kA);
+        Probe::hooks()["idle"] = [](Probe* p) {
+            if (p->id() == "B") p->onExitUI("exit");
+        };
+        UiIntent intent;
+        intent.flag = kB;
+        intent.mode = PushMode::AtOnce;
+        intent.showAnim = "show";
+        a->pushUI(intent, UIState::Hide);
+        Probe::hooks().clear();
+        frames(40);
+        EXPECT_EQ(manager()->getTopUI(), a);
+        EXPECT_EQ(a->getUIState(), UIState::Idle);
+        backKey();
+        EXPECT_EQ(a->getUIState(), UIState::Exit) << "the back key reaches the opener again";
+        frames(40);
+        EXPECT_EQ(manager()->getTopUI(), nullptr);
+    }
 }
