@@ -26,6 +26,9 @@ class Layout;
 // A clip the layout lacks ends at once, after the operation that started it
 // has done all of its own steps: an exiting panel re-shows its parent and
 // pushes its pending panel before it leaves the stack.
+//
+// A push whose panel cannot be made leaves the opener in place, idle; the
+// panel that replaces an exiting opener is made before the exit starts.
 class UI_Base : public engine::Layer {
 public:
     using Widget = engine::ui::Widget;
