@@ -119,8 +119,11 @@ void Mgr_Scene::runUI(UIFlag flag) {
 
 UI_Base* Mgr_Scene::pushUI(const UiIntent& intent, UI_Base* parent) {
     if (!singletonScene) return nullptr;
-    UI_Base* panel = createUI(intent.flag);
-    if (!panel) return nullptr;
+    return pushMadeUI(createUI(intent.flag), intent, parent);
+}
+
+UI_Base* Mgr_Scene::pushMadeUI(UI_Base* panel, const UiIntent& intent, UI_Base* parent) {
+    if (!singletonScene || !panel) return nullptr;
     panel->setFromUI(parent);
     panel->setFromUiIntent(intent);
     singletonScene->pushUI(panel, intent.zOrder, intent.globalZOrder);

@@ -63,6 +63,8 @@ public:
     UI_Base* createUI(UIFlag flag);
     // The end of every panel-to-panel push; returns the pushed panel.
     UI_Base* pushUI(const UiIntent& intent, UI_Base* parent);
+    // The same push for a panel of the intent made beforehand.
+    UI_Base* pushMadeUI(UI_Base* panel, const UiIntent& intent, UI_Base* parent);
     UI_Base* changeUI(const UiIntent& intent, UI_Base* parent);
     UI_Base* pushUI(UIFlag flag, int zOrder, int globalZOrder);
     void pushUI(UI_Base* panel, int zOrder, int globalZOrder);

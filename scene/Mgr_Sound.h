@@ -95,8 +95,9 @@ public:
     void pauseAllSound();
     void resumeAllSound();
 
-    // Application to the background and back: everything pauses and resumes,
-    // effects included, but only while the music is on.
+    // Application to the background and back, only while the music is on:
+    // everything playing pauses, effects included, and coming back resumes
+    // just that (music the game paused itself stays paused).
     void onPause();
     void onResume();
 

@@ -31,6 +31,7 @@ void UI_Base::onClear(bool construct) {
     uiPanel = nullptr;
     infoPanel = nullptr;
     fromUI.reset();
+    replacement.reset();
     loaded = false;
     uiFlag = uiflag::None;
     uiState = UIState::None;
@@ -163,10 +164,21 @@ void UI_Base::onRealExitUI() {
 
 void UI_Base::onHideUI(const std::string& name) {
     engine::RefGuard keep(this);
-    if (toUiIntent.mode == PushMode::AtOnce && !realPushUI(this)) {
+    if (toUiIntent.mode == PushMode::AtOnce) {
+        const engine::RefPtr<UI_Base> child = pushPending(this);
         // Nothing to hide for: the opener stays as it was, idle.
-        uiState = UIState::Idle;
-        return;
+        if (!child) {
+            uiState = UIState::Idle;
+            return;
+        }
+        // A child that entered and left within its push has shown this panel
+        // again already: hiding now would never be undone.
+        if (child->getFromUI() != this) return;
+        const Mgr_Scene* scenes = Mgr_Scene::getInstance();
+        if (!scenes || !scenes->isStacked(child.get())) {
+            uiState = UIState::Idle;
+            return;
+        }
     }
     uiState = UIState::Hide;
     if (!startClip(name, false, guarded(&UI_Base::onHideUICallback))) onHideUICallback();
@@ -207,7 +219,20 @@ void UI_Base::pushUI(const UiIntent& intent, UIState state) {
         case UIState::HandOver:
             if (!realPushUI(nullptr)) uiState = UIState::Idle;
             break;
-        case UIState::Exit: onExitUI(intent.exitAnim.empty() ? std::string("exit") : intent.exitAnim); break;
+        case UIState::Exit:
+            if (intent.mode == PushMode::AtOnce || intent.mode == PushMode::AfterAnim) {
+                // Made now, so that a replacement which cannot be made leaves
+                // the opener in place rather than an empty stack.
+                Mgr_Scene* scenes = Mgr_Scene::getInstance();
+                replacement = scenes && scenes->getSingletonScene() ? scenes->createUI(intent.flag) : nullptr;
+                if (!replacement) {
+                    toUiIntent = UiIntent();
+                    uiState = UIState::Idle;
+                    break;
+                }
+            }
+            onExitUI(intent.exitAnim.empty() ? std::string("exit") : intent.exitAnim);
+            break;
         case UIState::Hide: onHideUI(intent.exitAnim.empty() ? std::string("hide") : intent.exitAnim); break;
         default: break;
     }
@@ -224,14 +249,19 @@ void UI_Base::pushUI(UIFlag flag, PushMode mode, UIState state, const std::strin
     pushUI(intent, state);
 }
 
-bool UI_Base::realPushUI(UI_Base* parent) {
+bool UI_Base::realPushUI(UI_Base* parent) { return static_cast<bool>(pushPending(parent)); }
+
+engine::RefPtr<UI_Base> UI_Base::pushPending(UI_Base* parent) {
     engine::RefGuard keep(this);
     // Reset before the push: the new panel may enter and leave at once and
     // show this one again, which may set a new pending intent.
     const UiIntent intent = toUiIntent;
     toUiIntent = UiIntent();
+    const engine::RefPtr<UI_Base> made = std::move(replacement);
     Mgr_Scene* scenes = Mgr_Scene::getInstance();
-    return scenes && scenes->pushUI(intent, parent) != nullptr;
+    if (!scenes) return nullptr;
+    if (made && made->getUIFlag() == intent.flag) return scenes->pushMadeUI(made.get(), intent, parent);
+    return scenes->pushUI(intent, parent);
 }
 
 // --- ticks and notices

@@ -26,6 +26,9 @@ class Layout;
 // A clip the layout lacks ends at once, after the operation that started it
 // has done all of its own steps: an exiting panel re-shows its parent and
 // pushes its pending panel before it leaves the stack.
+//
+// A push whose panel cannot be made leaves the opener in place, idle; the
+// panel that replaces an exiting opener is made before the exit starts.
 class UI_Base : public engine::Layer {
 public:
     using Widget = engine::ui::Widget;
@@ -136,6 +139,8 @@ protected:
     bool startClip(const std::string& name, bool loop, std::function<void()> callback);
     // The end step of a clip, run with the panel kept alive.
     std::function<void()> guarded(void (UI_Base::*step)());
+    // realPushUI's push; the panel pushed, none when nothing was made.
+    engine::RefPtr<UI_Base> pushPending(UI_Base* parent);
 
     UIFlag uiFlag = uiflag::None;
     UIState uiState = UIState::None;
@@ -150,5 +155,7 @@ protected:
     // Retained so a parent that left first is never touched after it was
     // freed; it is shown again only while it is still on the stack.
     engine::RefPtr<UI_Base> fromUI;
+    // The panel a replacement is to push, made before the exit starts.
+    engine::RefPtr<UI_Base> replacement;
     bool loaded = false;
 };

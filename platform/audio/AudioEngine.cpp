@@ -22,6 +22,8 @@ struct Sound {
     bool loop = false;
     float volume = 1;
     AudioState state = AudioState::PLAYING;
+    // Paused by pauseAll and not touched since: resumeAll brings it back.
+    bool heldByAll = false;
     AudioEngine::FinishCallback onFinish;
 };
 
@@ -94,14 +96,19 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
 
 void AudioEngine::pause(int id) {
     Sound* sound = find(id);
-    if (!sound || sound->state != AudioState::PLAYING) return;
+    if (!sound) return;
+    // Paused on purpose from now on, also when pauseAll holds it already.
+    sound->heldByAll = false;
+    if (sound->state != AudioState::PLAYING) return;
     sound->state = AudioState::PAUSED;
     state().backend->pause(id);
 }
 
 void AudioEngine::resume(int id) {
     Sound* sound = find(id);
-    if (!sound || sound->state != AudioState::PAUSED) return;
+    if (!sound) return;
+    sound->heldByAll = false;
+    if (sound->state != AudioState::PAUSED) return;
     sound->state = AudioState::PLAYING;
     state().backend->resume(id);
 }
@@ -117,6 +124,7 @@ void AudioEngine::pauseAll() {
     for (auto& [id, sound] : s.sounds) {
         if (sound.state != AudioState::PLAYING) continue;
         sound.state = AudioState::PAUSED;
+        sound.heldByAll = true;
         s.backend->pause(id);
     }
 }
@@ -124,7 +132,8 @@ void AudioEngine::pauseAll() {
 void AudioEngine::resumeAll() {
     State& s = state();
     for (auto& [id, sound] : s.sounds) {
-        if (sound.state != AudioState::PAUSED) continue;
+        if (!sound.heldByAll || sound.state != AudioState::PAUSED) continue;
+        sound.heldByAll = false;
         sound.state = AudioState::PLAYING;
         s.backend->resume(id);
     }

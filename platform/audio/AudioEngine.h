@@ -29,6 +29,8 @@ public:
     // Stops the sound for good: its id gives ERROR from now on and its finish
     // callback is not called.
     static void stop(int id);
+    // Pauses every playing sound; resumeAll resumes only those of them not
+    // paused or resumed by id since, so a sound its owner paused stays paused.
     static void pauseAll();
     static void resumeAll();
     static void stopAll();

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "tests/support/GameTest.h"
 #include "tests/support/SceneTestKit.h"
 #include "app/AppEntry.h"
 #include "app/Mgr_App.h"
+#include "bridge/Mgr_Social.h"
 #include "core/Message.h"
 #include "game/GameBg.h"
+#include "game/Mgr_Game.h"
+#include "game/Model.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/scene/Director.h"
 #include "platform/base/GLContextAttrs.h"
@@ -203,6 +207,79 @@ TEST_F(AppShell, BackgroundBeforeLoadingEndsSavesNothingAfterwardsSaves) {
     app->applicationDidEnterBackground();
     EXPECT_TRUE(stored("probe2"));
     app->applicationWillEnterForeground();
+}
+
+// What the background and foreground hooks reach, in order, each with what
+// the test tells of that moment.
+struct FanOut {
+    static std::vector<std::string>& log() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static std::function<std::string()>& moment() {
+        static std::function<std::string()> tell;
+        return tell;
+    }
+    static void reached(const std::string& who) { log().push_back(who + (moment() ? moment()() : "")); }
+};
+
+class LoggedBoard : public Model {
+public:
+    static LoggedBoard* create() {
+        auto* board = new LoggedBoard();
+        board->init();
+        board->autorelease();
+        return board;
+    }
+    void onPause() override { FanOut::reached("board"); }
+    void onResume() override { FanOut::reached("board"); }
+};
+
+class LoggedAudio : public engine::NullAudioBackend {
+public:
+    void pause(int id) override {
+        FanOut::reached("audio");
+        NullAudioBackend::pause(id);
+    }
+    void resume(int id) override {
+        FanOut::reached("audio");
+        NullAudioBackend::resume(id);
+    }
+};
+
+// Away: the board pauses, then the save data is written, and the audio
+// pauses last. Back: the board, the save data's timers, the rate prompt's
+// verdict, and the audio last.
+TEST_F(AppShell, BackgroundAndForegroundReachTheManagersInTheirOrder) {
+    engine::AudioEngine::setBackend(std::make_unique<LoggedAudio>());
+    struct Restore {
+        ~Restore() {
+            FanOut::moment() = nullptr;
+            Mgr_Game::getInstance()->setModel(nullptr);
+            engine::AudioEngine::setBackend(nullptr);
+        }
+    } restore;
+    GameApplication* app = launch();
+    StorageData* data = StorageData::getInstance();
+    for (int i = 0; i < 600 && !data->isComplete(); ++i) engine::Director::getInstance()->stepFrames(1);
+    ASSERT_TRUE(data->isComplete());
+    const engine::RefPtr<LoggedBoard> board = LoggedBoard::create();
+    Mgr_Game::getInstance()->setModel(board.get());
+    data->setMusic(true);
+    engine::AudioEngine::play2d("music/loop.mp3", true);
+
+    engine::UserDefault::getInstance()->setStringForKey("probe", "1");
+    FanOut::moment() = [this] { return stored("probe") ? " after the save" : ""; };
+    FanOut::log().clear();
+    app->applicationDidEnterBackground();
+    EXPECT_EQ(FanOut::log(), (std::vector<std::string>{"board", "audio after the save"}));
+
+    data->getSupply().current = 0;
+    FanOut::moment() = [data] { return data->getSupply().current == 0 ? "" : " after the timers"; };
+    Mgr_Social::getInstance()->rateGame(true, [](int) { FanOut::reached("rate"); });
+    FanOut::log().clear();
+    app->applicationWillEnterForeground();
+    EXPECT_EQ(FanOut::log(), (std::vector<std::string>{"board", "rate after the timers", "audio after the timers"}));
 }
 
 TEST_F(AppShell, DestroyAsksTheEngineToEndTwice) {

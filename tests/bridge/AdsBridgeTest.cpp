@@ -158,6 +158,24 @@ TEST_F(AdsBridge, AnswerResetsThePlacementsCounterWhateverTheResult) {
     EXPECT_EQ(ads()->getDoubleAmount(), 0);
 }
 
+// The granting code finds the answer already reported, shown and counted.
+TEST_F(AdsBridge, CallbackRunsAfterTheAnswerIsShownCountedAndReported) {
+    ads()->recordCount(0);
+    std::vector<Values> reported;
+    std::size_t texts = 0;
+    int revives = -1;
+    ads()->showRewardedVideo(AdPlacement::Revive, [&](int) {
+        reported = stats("jniStatsVideo");
+        texts = shown.size();
+        revives = ads()->getReviveAmount();
+    });
+    answer(1);
+    EXPECT_EQ(reported, (std::vector<Values>{{5, std::string("revive"), std::string("none")},
+                                             {1, std::string("revive"), std::string("none")}}));
+    EXPECT_EQ(texts, 2u);
+    EXPECT_EQ(revives, 0);
+}
+
 TEST_F(AdsBridge, WinsCountOnlyInterstitialAndDouble) {
     for (int i = 0; i < 3; ++i) ads()->recordCount(1);
     EXPECT_EQ(ads()->getInterstitialAmount(), 3);

@@ -19,6 +19,7 @@ class LogoLoad : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
+        probe(uiflag::Farm, 0, 0, 0, 0);  // a stand-in home screen to leave for
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
     }
@@ -108,9 +109,10 @@ TEST_F(LogoLoad, MusicStartsAsTheLastStepEndsBeforeTheLogoLeaves) {
     EXPECT_EQ(manager()->getSceneFlag(), uiflag::Farm);
     EXPECT_EQ(logo->getUIState(), UIState::Exit);
     EXPECT_EQ(sound->getMusicPath(), sound->getMusicList().at(Music::Main));
-    // With no home screen built yet the logo leaves an empty stack.
     frames(30);
-    EXPECT_EQ(manager()->getTopUI(), nullptr);
+    EXPECT_FALSE(manager()->isStacked(logo));
+    ASSERT_NE(manager()->getTopUI(), nullptr);
+    EXPECT_EQ(manager()->getTopUI()->getUIFlag(), uiflag::Farm);
 }
 
 TEST_F(LogoLoad, JumpsRunTheStepTheyLandOnAtOnce) {

@@ -158,16 +158,22 @@ TEST_F(PushProtocol, CoverHideOpenerDisappearsOnlyWhenTheChildHasEntered) {
 }
 
 TEST_F(PushProtocol, StoppedClipNeverCallsBack) {
-    probe(kB, 10, 12, 0, 6);
-    UI_Base* b = open(kB);
-    b->onExitUI("exit");
-    frames(4);
-    // Another clip replaces the exit: the exit's end, which would pop the
-    // panel, never comes.
-    b->onShowUI("show");
-    frames(40);
-    EXPECT_TRUE(manager()->isStacked(b));
-    EXPECT_EQ(b->getUIState(), UIState::Idle);
+    // Also a clip the layout lacks stops the one running before it ends at once.
+    for (const char* next : {"show", "nosuch"}) {
+        SCOPED_TRACE(next);
+        probe(kB, 10, 12, 0, 6);
+        UI_Base* b = open(kB);
+        const engine::RefPtr<UI_Base> hold = b;
+        b->onExitUI("exit");
+        frames(4);
+        // Another clip replaces the exit: the exit's end, which would pop the
+        // panel, never comes.
+        b->onShowUI(next);
+        frames(40);
+        EXPECT_TRUE(manager()->isStacked(b));
+        EXPECT_EQ(b->getUIState(), UIState::Idle);
+        manager()->popUI(b);
+    }
 }
 
 TEST_F(PushProtocol, TouchBegunWhileEnteringGetsNoClickButItsEndReachesTheIdlePanel) {
@@ -263,6 +269,81 @@ TEST_F(PushProtocol, CoveringPopupWithoutShowClipLeavesTheOpenerIdleAsItsExitSta
     EXPECT_TRUE(manager()->isStacked(b));
 }
 
+// A push in a state that neither stays, hands over, exits nor hides waits:
+// the pusher keeps that state and the intent, which its next exit pushes.
+class PushThatWaits : public SceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PushThatWaits, UntilThePusherExits) {
+    probe(kA, 0, 0, 0, 0);
+    probe(kB, 0, 0, 0, 0);
+    UI_Base* a = open(kA);
+    const engine::RefPtr<UI_Base> hold = a;
+    events().clear();
+    UiIntent intent;
+    intent.flag = kB;
+    intent.mode = PushMode::AtOnce;
+    a->pushUI(intent, static_cast<UIState>(GetParam()));
+    frames(40);
+    EXPECT_EQ(manager()->getTopUI(), a);
+    EXPECT_EQ(static_cast<int>(a->getUIState()), GetParam());
+    EXPECT_EQ(a->getToUiIntent().flag, kB);
+    EXPECT_TRUE(events().empty());
+
+    a->onExitUI("exit");
+    EXPECT_EQ(events(), (std::vector<std::string>{"B in", "B idle", "A out"}));
+    ASSERT_NE(manager()->getTopUI(), nullptr);
+    EXPECT_EQ(manager()->getTopUI()->getUIFlag(), kB);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PushThatWaits, ::testing::Values(0, 3, 6, 11),
+                         [](const ::testing::TestParamInfo<int>& row) { return "State" + std::to_string(row.param); });
+
+// An exiting panel shows its parent again before it pushes its pending
+// panel, each as its clip starts (mode 0, 1) or has ended (2), and leaves
+// the stack last.
+struct ExitOrderRow {
+    int parentMode;   // how the leaving panel was opened
+    int pendingMode;  // how it pushes the panel that replaces it
+    std::vector<std::string> log;
+};
+
+class ExitOrder : public SceneTest, public ::testing::WithParamInterface<ExitOrderRow> {};
+
+TEST_P(ExitOrder, ParentShownThenPendingPushedThenPopped) {
+    probe(kA, 0, 6, 6, 6);
+    probe(kB, 0, 6, 0, 0);
+    probe(11, 0, 0, 0, 0);
+    UI_Base* a = open(kA);
+    UiIntent cover;
+    cover.flag = kB;
+    cover.mode = static_cast<PushMode>(GetParam().parentMode);
+    cover.showAnim = "show";
+    a->pushUI(cover, UIState::Cover);
+    frames(10);
+    UI_Base* b = manager()->getTopUI();
+    ASSERT_EQ(b->getUIFlag(), kB);
+    events().clear();
+
+    UiIntent next;
+    next.flag = 11;
+    next.mode = static_cast<PushMode>(GetParam().pendingMode);
+    b->pushUI(next, UIState::Exit);
+    note("# started");
+    frames(20);
+    EXPECT_EQ(events(), GetParam().log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ExitOrder,
+    ::testing::Values(ExitOrderRow{1, 1, {"A show:6", "C in", "C idle", "# started", "B out"}},
+                      ExitOrderRow{0, 1, {"A show:6", "C in", "C idle", "# started", "B out"}},
+                      ExitOrderRow{2, 2, {"# started", "A show:6", "C in", "C idle", "B out"}},
+                      ExitOrderRow{1, 2, {"A show:6", "# started", "C in", "C idle", "B out"}},
+                      ExitOrderRow{2, 1, {"C in", "C idle", "# started", "A show:6", "B out"}}),
+    [](const ::testing::TestParamInfo<ExitOrderRow>& row) {
+        return "Parent" + std::to_string(row.param.parentMode) + "Pending" + std::to_string(row.param.pendingMode);
+    });
+
 // --- mended faults
 
 // A flag that opens nothing leaves the opener idle again, and visible.
@@ -280,6 +361,7 @@ class PushOfNothing : public SceneTest, public ::testing::WithParamInterface<Not
 TEST_P(PushOfNothing, OpenerReturnsToIdle) {
     probe(kA, 0, 6, 6, 6);
     UI_Base* a = open(kA);
+    const engine::RefPtr<UI_Base> hold = a;  // still readable should it leave
     UiIntent intent;
     intent.flag = 42;  // named, but no panel is made for it
     intent.mode = static_cast<PushMode>(GetParam().mode);
@@ -295,7 +377,7 @@ TEST_P(PushOfNothing, OpenerReturnsToIdle) {
 
 INSTANTIATE_TEST_SUITE_P(States, PushOfNothing,
                          ::testing::Values(NothingRow{1, 1}, NothingRow{2, 1}, NothingRow{7, 0}, NothingRow{9, 2},
-                                           NothingRow{5, 1}, NothingRow{5, 2}),
+                                           NothingRow{5, 1}, NothingRow{5, 2}, NothingRow{4, 1}, NothingRow{4, 2}),
                          nothingName);
 
 TEST_F(PushProtocol, HiddenOpenerOfNothingIsShownAgainWithItsShowClip) {
@@ -346,4 +428,29 @@ TEST_F(PushProtocol, ParentThatLeftFirstIsNotShownAgain) {
     backKey();
     frames(10);
     EXPECT_EQ(events(), (std::vector<std::string>{"B out"}));
+}
+
+TEST_F(PushProtocol, HidingOpenerOfAChildThatLeavesAtOnceStaysShownAndIdle) {
+    for (const int show : {6, 0}) {
+        SCOPED_TRACE(show);
+        probe(kA, 0, 6, 6, show);
+        probe(kB, 0, 0, 0, 0);
+        UI_Base* a = open(kA);
+        Probe::hooks()["idle"] = [](Probe* p) {
+            if (p->id() == "B") p->onExitUI("exit");
+        };
+        UiIntent intent;
+        intent.flag = kB;
+        intent.mode = PushMode::AtOnce;
+        intent.showAnim = "show";
+        a->pushUI(intent, UIState::Hide);
+        Probe::hooks().clear();
+        frames(40);
+        EXPECT_EQ(manager()->getTopUI(), a);
+        EXPECT_EQ(a->getUIState(), UIState::Idle);
+        backKey();
+        EXPECT_EQ(a->getUIState(), UIState::Exit) << "the back key reaches the opener again";
+        frames(40);
+        EXPECT_EQ(manager()->getTopUI(), nullptr);
+    }
 }

@@ -15,6 +15,7 @@
 #include "scene/UI_Common.h"
 #include "scene/UI_Load.h"
 #include "scene/UI_Logo.h"
+#include "storage/CState.h"
 
 using namespace scenekit;
 
@@ -67,6 +68,46 @@ TEST_F(TickWalk, PanelPoppingItselfInItsTickIsSafeAndThePanelAboveMissesThatTick
     events().clear();
     engine::Director::getInstance()->stepSeconds(0.1f);
     EXPECT_EQ(only("tickA"), (std::vector<std::string>{"A tickA", "C tickA"}));
+}
+
+TEST_F(TickWalk, TenthTickReachesPanelsBottomToTopThenTheSaveDataTimers) {
+    LocalData* tables = LocalData::getInstance();
+    while (!tables->isComplete()) tables->onLoad();
+    StorageData* data = StorageData::getInstance();
+    while (!data->isComplete()) data->onLoad();
+    zone::Timer& lucky = data->getLucky().timer;
+    data->getLucky().state = CState::Active;
+    lucky.start = lucky.current = 1.0e9;
+    lucky.end = 1.0e9 + 3600;
+    probe(3, 0, 0, 0, 0);
+    probe(9, 0, 0, 0, 0);
+    open(3);
+    open(9);
+    const double before = lucky.current;
+    for (const char* hook : {"A.tickA", "B.tickA"})
+        Probe::hooks()[hook] = [&lucky, before](Probe* p) {
+            note(p->id() + (lucky.current == before ? " timers not yet" : " timers already"));
+        };
+    events().clear();
+    engine::Director::getInstance()->stepSeconds(0.11f);
+    EXPECT_EQ(events(), (std::vector<std::string>{"A tickA", "A timers not yet", "B tickA", "B timers not yet"}));
+    EXPECT_GT(lucky.current, before);
+}
+
+// Off screen and back without the scene's transition: the 0.1 s and 1 s
+// ticks stay off until the scene has come on screen again.
+TEST_F(TickWalk, SceneLeavingDropsItsTicksUntilItIsOnScreenAgain) {
+    probe(3, 0, 0, 0, 0);
+    open(3);
+    events().clear();
+    scene->onExit();
+    scene->onEnter();
+    engine::Director::getInstance()->stepSeconds(1.5f);
+    EXPECT_TRUE(only("tick").empty());
+    scene->onEnterTransitionDidFinish();
+    engine::Director::getInstance()->stepSeconds(1.05f);
+    EXPECT_EQ(only("tickA").size(), 10u);
+    EXPECT_EQ(only("tickB"), (std::vector<std::string>{"A tickB"}));
 }
 
 TEST_F(TickWalk, EveryFrameTickPopsAndPushesSafely) {

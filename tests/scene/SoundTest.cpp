@@ -155,10 +155,14 @@ TEST_F(SoundTest, BackgroundPausesEverythingOnlyWhileTheMusicIsOn) {
     EXPECT_EQ(backend->getState(effect), AudioState::PLAYING);
     EXPECT_EQ(backend->getState(music), AudioState::PLAYING);
 
-    // Coming back resumes all audio, also music paused at the end of a level.
+    // Coming back resumes only what going away paused: music paused at the
+    // end of a level stays silent under the level's last panel.
     sound()->pausePlayingMusic();
     sound()->onPause();
     sound()->onResume();
+    EXPECT_EQ(backend->getState(music), AudioState::PAUSED);
+    EXPECT_EQ(backend->getState(effect), AudioState::PLAYING);
+    sound()->resumePlayingMusic(Music::Main);
     EXPECT_EQ(backend->getState(music), AudioState::PLAYING);
 
     // With the music off, coming back leaves paused audio paused.

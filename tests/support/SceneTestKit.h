@@ -86,6 +86,9 @@ public:
         if (logTicks()) note(id() + " tickA");
         if (hooks().count(id() + ".tickA")) hooks()[id() + ".tickA"](this);
     }
+    void onUpdateB(float) override {
+        if (logTicks()) note(id() + " tickB");
+    }
 
     static bool& logTicks() {
         static bool on = false;

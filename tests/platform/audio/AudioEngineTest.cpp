@@ -121,13 +121,14 @@ TEST_F(AudioEngineTest, AllOperationsTouchOnlyTheSoundsTheyChange) {
     EXPECT_EQ(backend->getCalls(), (std::vector<AudioCall>{{AudioOp::Pause, "a.mp3", a}, {AudioOp::Pause, "c.mp3", c}}));
     backend->clearCalls();
 
-    // Resumes the individually paused one too.
+    // Resumes only what pauseAll paused: one paused on its own stays paused.
     AudioEngine::resumeAll();
-    for (int id : {a, b, c}) {
+    for (int id : {a, c}) {
         EXPECT_EQ(AudioEngine::getState(id), State::PLAYING);
         EXPECT_EQ(backend->getState(id), AudioState::PLAYING);
     }
-    EXPECT_EQ(backend->getCalls().size(), 3u);
+    EXPECT_EQ(AudioEngine::getState(b), State::PAUSED);
+    EXPECT_EQ(backend->getCalls(), (std::vector<AudioCall>{{AudioOp::Resume, "a.mp3", a}, {AudioOp::Resume, "c.mp3", c}}));
     backend->clearCalls();
 
     AudioEngine::stopAll();
@@ -137,6 +138,32 @@ TEST_F(AudioEngineTest, AllOperationsTouchOnlyTheSoundsTheyChange) {
                                                            {AudioOp::Stop, "c.mp3", c}}));
     EXPECT_EQ(backend->getActiveCount(), 0u);
     EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0u);
+}
+
+// What happens to a sound between pauseAll and resumeAll decides whether
+// resumeAll brings it back: only a sound still held by pauseAll's pause is.
+TEST_F(AudioEngineTest, ResumeAllLeavesWhatWasPausedOrResumedOnItsOwnMeanwhile) {
+    const int held = AudioEngine::play2d("held.mp3");
+    const int repaused = AudioEngine::play2d("repaused.mp3");
+    const int resumed = AudioEngine::play2d("resumed.mp3");
+    AudioEngine::pauseAll();
+    AudioEngine::pause(repaused);  // its owner wants it paused from now on
+    AudioEngine::resume(resumed);
+    AudioEngine::pause(resumed);
+    AudioEngine::resumeAll();
+    EXPECT_EQ(AudioEngine::getState(held), State::PLAYING);
+    EXPECT_EQ(AudioEngine::getState(repaused), State::PAUSED);
+    EXPECT_EQ(AudioEngine::getState(resumed), State::PAUSED);
+
+    // A second resumeAll finds nothing left to resume, and a second pauseAll
+    // holds only what the first one did not.
+    AudioEngine::resumeAll();
+    EXPECT_EQ(AudioEngine::getState(repaused), State::PAUSED);
+    AudioEngine::pauseAll();
+    AudioEngine::pauseAll();
+    AudioEngine::resumeAll();
+    EXPECT_EQ(AudioEngine::getState(held), State::PLAYING);
+    EXPECT_EQ(AudioEngine::getState(repaused), State::PAUSED);
 }
 
 TEST_F(AudioEngineTest, BackendLogKeepsCallOrderWithCleanedVolumes) {
