@@ -11,22 +11,32 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
 #include "app/AppEntry.h"
 #include "desktop/BackendCheckApp.h"
-#include "platform/io/AssetReader.h"
+#include "platform/skeletal/ArmatureFactory.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/sdl/DesktopHost.h"
 #include "platform/sdl/DesktopUrlOpener.h"
 #include "platform/scene/Director.h"
+#include "platform/io/FileUtils.h"
 #include "platform/host/HostBridge.h"
 #include "platform/audio/sdl/SdlMixerAudioBackend.h"
 
 namespace {
+
+// Where the saved records live under the user's data folder, and the window's title.
+const char* const kDataFolderName = "tiletray";
+const char* const kTitle = "Tile Tray";
+
+// Files the game cannot start without: a folder lacking them holds no game data.
+const char* const kGameData[] = {"ui/UILogo.json", "prefabs/LoadNode.json", "data/storage.json", "levels/level_1.json"};
 
 void usage(std::FILE* to) {
     std::fputs(
@@ -62,6 +72,23 @@ std::unique_ptr<engine::SdlMixerAudioBackend> openMixerQuietly() {
     return mixer;
 }
 
+// A missing or bad option value: which one, then the usage.
+int badValue(const std::string& option, const char* value) {
+    if (value) std::fprintf(stderr, "tiletray: bad value for %s: '%s'\n", option.c_str(), value);
+    else std::fprintf(stderr, "tiletray: %s needs a value\n", option.c_str());
+    usage(stderr);
+    return 2;
+}
+
+std::vector<std::string> missingGameData(const std::string& root) {
+    std::vector<std::string> missing;
+    for (const char* name : kGameData) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(std::filesystem::path(root) / name, ec)) missing.emplace_back(name);
+    }
+    return missing;
+}
+
 bool parseInt(const char* s, int& out) {
     if (!s || !*s) return false;
     char* end = nullptr;
@@ -75,7 +102,9 @@ bool parseInt(const char* s, int& out) {
 
 int main(int argc, char** argv) {
     engine::DesktopOptions options;
-    std::string screenshot, assets, locale;
+    options.title = kTitle;
+    std::string screenshot, locale;
+    std::string assets = TT_SOURCE_DIR "/data";
     bool audio = true;
     bool backendCheck = false;
     for (int i = 1; i < argc; ++i) {
@@ -84,16 +113,18 @@ int main(int argc, char** argv) {
         if (a == "--headless") {
             options.headless = true;
         } else if (a == "--frames") {
-            if (!parseInt(value(), options.frames)) return usage(stderr), 2;
+            const char* v = value();
+            if (!parseInt(v, options.frames)) return badValue(a, v);
         } else if (a == "--size") {
             const char* v = value();
             int w = 0, h = 0;
-            if (!v || std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 16 || h < 16) return usage(stderr), 2;
+            char rest = 0;
+            if (!v || std::sscanf(v, "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16) return badValue(a, v);
             options.width = w;
             options.height = h;
         } else if (a == "--screenshot") {
             const char* v = value();
-            if (!v) return usage(stderr), 2;
+            if (!v || !*v) return badValue(a, v);
             screenshot = v;
         } else if (a == "--shot") {
             const char* v = value();
@@ -102,15 +133,15 @@ int main(int argc, char** argv) {
             int frame = 0;
             if (colon == std::string::npos || !parseInt(s.substr(0, colon).c_str(), frame) || frame < 1 ||
                 colon + 1 >= s.size())
-                return usage(stderr), 2;
+                return badValue(a, v);
             options.screenshots[frame] = s.substr(colon + 1);
         } else if (a == "--assets") {
             const char* v = value();
-            if (!v) return usage(stderr), 2;
+            if (!v || !*v) return badValue(a, v);
             assets = v;
         } else if (a == "--locale") {
             const char* v = value();
-            if (!v) return usage(stderr), 2;
+            if (!v || !*v) return badValue(a, v);
             locale = v;
         } else if (a == "--no-audio") {
             audio = false;
@@ -120,7 +151,7 @@ int main(int argc, char** argv) {
             const char* v = value();
             char* end = nullptr;
             const long n = v ? std::strtol(v, &end, 10) : 0;
-            if (!v || !*v || *end || n < -1000 || n > 1000) return usage(stderr), 2;
+            if (!v || !*v || *end || n < -1000 || n > 1000) return badValue(a, v);
             engine::HostBridge::getInstance()->answerVideosWith(static_cast<int>(n));
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
@@ -132,7 +163,23 @@ int main(int argc, char** argv) {
         }
     }
     if (!screenshot.empty()) options.screenshots[options.frames > 0 ? options.frames : 1] = screenshot;
-    if (!assets.empty()) engine::AssetReader::setRoot(assets);
+    if (!backendCheck) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(assets, ec)) {
+            std::fprintf(stderr, "tiletray: no asset folder %s\n", assets.c_str());
+            return 2;
+        }
+        if (const auto missing = missingGameData(assets); !missing.empty()) {
+            std::fprintf(stderr, "tiletray: %s holds no game data; missing:\n", assets.c_str());
+            for (const auto& m : missing) std::fprintf(stderr, "  %s\n", m.c_str());
+            return 2;
+        }
+    }
+    // Every reader of assets looks in the one folder.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setDefaultAssetRoot(assets);
+    files->setDataFolderName(kDataFolderName);
+    engine::skeletal::ArmatureFactory::getInstance()->setAssetRoot(assets);
 
     // Real sound in a window when a device opens; headless runs and machines
     // without one keep the silent backend.
@@ -150,6 +197,7 @@ int main(int argc, char** argv) {
         app.setURLOpener(engine::DesktopUrlOpener().asOpener());
         engine::DesktopHost host(options);
         code = host.run(app);
+        if (code != 0) std::fprintf(stderr, "tiletray: %s\n", host.getError().c_str());
         engine::AudioEngine::end();
         engine::Director::getInstance()->reset();
     };

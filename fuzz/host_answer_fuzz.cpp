@@ -11,9 +11,12 @@
 #include "bridge/HostExports.h"
 #include "bridge/Mgr_Ads.h"
 #include "bridge/Mgr_Remote.h"
+#include "platform/host/HostBridge.h"
 #include "storage/JsonTool.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The host stand-in logs every call; one input's log is not the next one's.
+    engine::HostBridge::getInstance()->reset();
     Mgr_Ads::destroyInstance();
     Mgr_Remote::destroyInstance();
     Mgr_Remote::getInstance()->onInit();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/PlayClips.h"
 #include "platform/layout/ActionTimeline.h"
 #include "platform/layout/ActionTimelineCache.h"
 #include "platform/scene/Director.h"
@@ -33,18 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Node* root = LayoutLoader::createNodeFromString(g_input, size % 2 == 0, [&](Ref*) { ++nodes; });
     if (root) scene->addChild(root);
     Node* target = root ? root : scene;
-    if (ActionTimeline* t = ActionTimelineCache::createTimelineFromString(g_input)) {
-        RefGuard keep(t);
-        for (const std::string& name : t->getAnimationNames()) {
-            t->play(name, true);
-            t->setAnimationEndCallFunc(name, [t] { t->pause(); });
-            target->runAction(t);
-            director->stepFrames(3);
-        }
-        t->gotoFrameAndPlay(0, false);
-        target->runAction(t);
-        director->stepFrames(2);
-    }
+    if (ActionTimeline* t = ActionTimelineCache::createTimelineFromString(g_input)) fuzzing::playEveryClip(t, target);
     director->reset();
     LayoutDocument::setSource(nullptr);
     return 0;

@@ -11,8 +11,8 @@ namespace engine {
 //   *.csb, *.plist, *.fnt   ->  same path, extension replaced by ".json"
 //   anything else            ->  unchanged ("res/bg(1).jpg", "data/storage.json")
 //
-// Paths are then looked up under the asset root, the repository's data/
-// folder, which mirrors the engine's asset tree: "ui/UIPause.csb" is
+// Paths are then looked up under the asset root (the game's is the
+// repository's data/ folder), which mirrors the engine's asset tree: "ui/UIPause.csb" is
 // data/ui/UIPause.json and "data/storage.json" is data/data/storage.json.
 class AssetNames {
 public:

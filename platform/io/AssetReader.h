@@ -10,7 +10,8 @@ namespace engine {
 // tests point at a temporary folder.
 class AssetReader {
 public:
-    // Defaults to the repository's data/ folder. A root without a trailing
+    // The file utilities' asset root, which the program chooses (the game's
+    // runner: the repository's data/ folder). A root without a trailing
     // slash gets one; an empty root restores the default.
     static void setRoot(const std::string& root);
     static const std::string& getRoot();

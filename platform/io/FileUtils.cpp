@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -33,13 +34,22 @@ std::string homeFolder() {
     return {};
 }
 
-std::string defaultWritablePath() {
+std::string defaultWritablePath(const std::string& name) {
     // A relative XDG_DATA_HOME is invalid and is to be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && isAbsolute(xdg)) return withSlash(xdg) + "tiletray/";
-    if (const std::string home = homeFolder(); !home.empty()) return withSlash(home) + ".local/share/tiletray/";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && isAbsolute(xdg)) return withSlash(xdg) + name + "/";
+    if (const std::string home = homeFolder(); !home.empty()) return withSlash(home) + ".local/share/" + name + "/";
     std::error_code ec;
     const auto tmp = std::filesystem::temp_directory_path(ec);
-    return withSlash(ec ? std::string("/tmp") : tmp.string()) + "tiletray-" + std::to_string(::getuid()) + "/";
+    return withSlash(ec ? std::string("/tmp") : tmp.string()) + name + "-" + std::to_string(::getuid()) + "/";
+}
+
+// One plain folder name: anything that could climb out of the data folder
+// or name it itself is replaced.
+std::string folderName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return "app";
+    return name;
 }
 
 } // namespace
@@ -49,12 +59,19 @@ FileUtils* FileUtils::getInstance() {
     return f;
 }
 
-FileUtils::FileUtils() { reset(); }
+FileUtils::FileUtils() : _dataFolderName(folderName(program_invocation_short_name ? program_invocation_short_name : "")) { reset(); }
 
 void FileUtils::reset() {
-    setAssetRoot(TT_SOURCE_DIR "/data/");
+    setAssetRoot(_defaultAssetRoot);
     _writablePath.clear();
 }
+
+void FileUtils::setDefaultAssetRoot(const std::string& folder) {
+    _defaultAssetRoot = folder;
+    setAssetRoot(folder);
+}
+
+void FileUtils::setDataFolderName(const std::string& name) { _dataFolderName = folderName(name); }
 
 void FileUtils::setAssetRoot(const std::string& folder) {
     _assetRoot = withSlash(folder);
@@ -105,7 +122,7 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
 }
 
 std::string FileUtils::getWritablePath() const {
-    std::string folder = _writablePath.empty() ? defaultWritablePath() : _writablePath;
+    std::string folder = _writablePath.empty() ? defaultWritablePath(_dataFolderName) : _writablePath;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     return folder;

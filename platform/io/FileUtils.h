@@ -7,14 +7,20 @@ namespace engine {
 
 // Finds assets and reads and writes files. Relative names are looked up in
 // the search paths in order; by default the only search path is the asset
-// root, the repository's data/ folder. Names are used as they are given: no
-// shell and no expansion ever sees them.
+// root, which the program chooses (the working folder until it does). Names
+// are used as they are given: no shell and no expansion ever sees them.
 class FileUtils {
 public:
     static FileUtils* getInstance();
 
     // Back to the default asset root, search paths and writable path.
     void reset();
+
+    // The asset root that reset() returns to; it becomes the asset root now.
+    void setDefaultAssetRoot(const std::string& folder);
+    // The folder of the program's own under the user's data folder; the
+    // program's file name until it is set.
+    void setDataFolderName(const std::string& name);
 
     // Replacing the asset root also makes it the only search path.
     void setAssetRoot(const std::string& folder);
@@ -36,7 +42,8 @@ public:
     std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
 
     // Where the game may write, ending in '/'; the folder is created when
-    // missing. By default "tiletray" under $XDG_DATA_HOME or ~/.local/share.
+    // missing. By default the data folder name under $XDG_DATA_HOME or
+    // ~/.local/share.
     // An empty path restores the default.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& folder);
@@ -49,6 +56,8 @@ private:
     FileUtils();
     std::string asFolder(const std::string& path) const;
 
+    std::string _defaultAssetRoot;
+    std::string _dataFolderName;
     std::string _assetRoot;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;

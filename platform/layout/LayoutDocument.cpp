@@ -30,7 +30,7 @@ bool readFile(const std::string& localPath, std::string& text) {
 struct Store {
     LayoutDocument::Source source;
     std::unordered_map<std::string, std::shared_ptr<const LayoutDocument>> documents;
-    std::optional<std::map<std::string, Clips>> presets;
+    std::optional<LayoutDocument::Presets> presets;
 };
 
 Store& store() {
@@ -153,22 +153,13 @@ void parseNodeTracks(const std::vector<std::string>& path, const rapidjson::Valu
     }
 }
 
-const std::map<std::string, Clips>& presets() {
+// Read once, on the first timeline that names a preset.
+const LayoutDocument::Presets& presets() {
     Store& s = store();
     if (s.presets) return *s.presets;
-    s.presets.emplace();
     std::string text;
-    if (!readSource(LayoutDocument::PRESETS_FILE, text)) return *s.presets;
-    rapidjson::Document doc;
-    if (!JsonFields::parseObject(text, doc)) return *s.presets;
-    const rapidjson::Value* all = LayoutJson::object(doc, "presets");
-    if (!all) return *s.presets;
-    for (const auto& m : all->GetObject()) {
-        if (!m.value.IsObject()) continue;
-        const rapidjson::Value* clips = LayoutJson::array(m.value, "clips");
-        if (!clips) continue;
-        (*s.presets)[std::string(m.name.GetString(), m.name.GetStringLength())] = LayoutDocument::parseClips(*clips);
-    }
+    s.presets = readSource(LayoutDocument::PRESETS_FILE, text) ? LayoutDocument::parsePresets(text)
+                                                                : LayoutDocument::Presets();
     return *s.presets;
 }
 
@@ -239,6 +230,21 @@ Clips LayoutDocument::parseClips(const rapidjson::Value& array) {
         clip.info.startIndex = 0;
         clip.info.endIndex = static_cast<int>(std::ceil(length));
         out.push_back(std::move(clip));
+    }
+    return out;
+}
+
+LayoutDocument::Presets LayoutDocument::parsePresets(std::string_view text) {
+    Presets out;
+    rapidjson::Document doc;
+    if (!JsonFields::parseObject(std::string(text), doc)) return out;
+    const rapidjson::Value* all = LayoutJson::object(doc, "presets");
+    if (!all) return out;
+    for (const auto& m : all->GetObject()) {
+        if (!m.value.IsObject()) continue;
+        const rapidjson::Value* clips = LayoutJson::array(m.value, "clips");
+        if (!clips) continue;
+        out[std::string(m.name.GetString(), m.name.GetStringLength())] = parseClips(*clips);
     }
     return out;
 }

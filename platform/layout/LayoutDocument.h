@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ public:
 
     // Clips of a "clips" array, in order; bad entries are skipped.
     static ActionTimeline::Clips parseClips(const rapidjson::Value& array);
+    // The clips of every preset in a presets document (PRESETS_FILE) by
+    // name; empty when the text is no such document, bad presets skipped.
+    using Presets = std::map<std::string, ActionTimeline::Clips>;
+    static Presets parsePresets(std::string_view text);
 
 private:
     LayoutDocument();

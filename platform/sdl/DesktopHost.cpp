@@ -118,8 +118,15 @@ bool DesktopHost::frame(float dt) {
     ++_frame;
     _renderer->renderFrame();
     auto shot = _options.screenshots.find(_frame);
-    if (shot != _options.screenshots.end() && !_renderer->saveScreenshot(shot->second))
-        SDL_Log("cannot write the screenshot %s", shot->second.c_str());
+    if (shot != _options.screenshots.end()) {
+        SDL_ClearError();
+        // The first failure is the one reported.
+        if (!_renderer->saveScreenshot(shot->second) && !_failedShot) {
+            const std::string why = SDL_GetError();
+            _error = "cannot write the screenshot " + shot->second + (why.empty() ? "" : ": " + why);
+            _failedShot = true;
+        }
+    }
     _renderer->present();
     if (_options.frames > 0 && _frame >= _options.frames) return false;
     return !director->isEndRequested();
@@ -136,17 +143,17 @@ void DesktopHost::pace(unsigned long long frameStartTicks) {
 int DesktopHost::run(Application& app) {
     _app = &app;
     app.initGLContextAttrs();
-    if (!open()) {
-        SDL_Log("%s", _error.c_str());
-        return 1;
-    }
+    if (!open()) return 1;
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) {
         const Rect frame = _frameRect;
         director->setOpenGLView(GLView::createWithRect(_options.title, Rect(0, 0, frame.size.width, frame.size.height)));
     }
     syncFrame();
-    if (!app.applicationDidFinishLaunching()) return 1;
+    if (!app.applicationDidFinishLaunching()) {
+        _error = "the application did not launch";
+        return 1;
+    }
     // The game has chosen its design area: keep its aspect from now on.
     if (GLView* view = director->getOpenGLView()) {
         const Size design = view->getDesignResolutionSize();
@@ -159,18 +166,21 @@ int DesktopHost::run(Application& app) {
         const int frames = std::max(_options.frames, 1);
         for (int i = 0; i < frames; ++i)
             if (!frame(director->getAnimationInterval())) break;
-        return 0;
+    } else {
+        auto last = SDL_GetTicks64();
+        for (;;) {
+            const auto start = SDL_GetTicks64();
+            // Real time, but never a long jump after a stall or a debugger stop.
+            const float dt = std::min(static_cast<float>(start - last) / 1000.0f, 0.25f);
+            last = start;
+            if (!frame(_frame == 0 ? director->getAnimationInterval() : dt)) break;
+            pace(start);
+        }
     }
-    auto last = SDL_GetTicks64();
-    for (;;) {
-        const auto start = SDL_GetTicks64();
-        // Real time, but never a long jump after a stall or a debugger stop.
-        const float dt = std::min(static_cast<float>(start - last) / 1000.0f, 0.25f);
-        last = start;
-        if (!frame(_frame == 0 ? director->getAnimationInterval() : dt)) break;
-        pace(start);
-    }
-    return 0;
+    // A phone ends an app from the background: the hook saves what changed
+    // since the last save. One already in the background has been told.
+    if (!_input.isInBackground()) app.applicationDidEnterBackground();
+    return _failedShot ? 1 : 0;
 }
 
 } // namespace engine

@@ -35,8 +35,10 @@ public:
     // getError() when they cannot be made.
     bool open();
     // Runs `app`: the GL context hook, a view when the director has none,
-    // the launch hook, then the frames. The process exit code: 0, or 1 when
-    // the host could not open or the launch hook failed.
+    // the launch hook, the frames, then the background hook (unless the app
+    // is in the background already). The process exit code: 0, or 1 when the
+    // host could not open, the launch hook failed or a screenshot could not
+    // be written (getError() says which).
     int run(Application& app);
     // One frame of dt seconds: window events, the frame step, drawing,
     // screenshots and presenting. False once the host should stop.
@@ -75,6 +77,7 @@ private:
     float _aspect = 0;
     int _frame = 0;
     bool _quit = false;
+    bool _failedShot = false;
 };
 
 } // namespace engine

@@ -17,7 +17,8 @@ struct DesktopOptions {
     int frames = 0;
     // Frame number (1 is the first frame) to PNG path.
     std::map<int, std::string> screenshots;
-    std::string title = "Tile Tray";
+    // The window's title; the program names itself.
+    std::string title;
     bool vsync = true;
 };
 

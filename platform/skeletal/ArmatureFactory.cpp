@@ -11,12 +11,6 @@ namespace engine::skeletal {
 
 namespace {
 
-#ifdef TT_SOURCE_DIR
-const char* const kDefaultAssetRoot = TT_SOURCE_DIR "/data";
-#else
-const char* const kDefaultAssetRoot = "data";
-#endif
-
 // Larger files are not skeletal data we made: refuse them instead of
 // allocating without bound.
 constexpr std::streamoff kMaxFileBytes = 64ll << 20;
@@ -53,7 +47,7 @@ ArmatureFactory* ArmatureFactory::getInstance() {
     return f;
 }
 
-ArmatureFactory::ArmatureFactory() : _assetRoot(kDefaultAssetRoot) {}
+ArmatureFactory::ArmatureFactory() = default;
 
 bool ArmatureFactory::readAsset(const std::string& path, std::string& out) const {
     if (path.empty()) return false;

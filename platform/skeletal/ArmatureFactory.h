@@ -18,8 +18,8 @@ class ArmatureFactory {
 public:
     static ArmatureFactory* getInstance();
 
-    // Relative file paths are read under this folder (the repository's data/
-    // folder by default).
+    // Relative file paths are read under this folder (the working folder
+    // until the program sets one).
     void setAssetRoot(const std::string& root) { _assetRoot = root; }
     const std::string& getAssetRoot() const { return _assetRoot; }
 

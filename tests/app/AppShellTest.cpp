@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "tests/support/GameTest.h"
+#include "tests/support/AppShellKit.h"
 #include "tests/support/SceneTestKit.h"
 #include "app/AppEntry.h"
 #include "app/Mgr_App.h"
@@ -28,39 +28,6 @@
 #include "storage/StorageData.h"
 
 namespace {
-
-class AppShell : public GameTest {
-protected:
-    void SetUp() override {
-        engine::Log::setSink([](const std::string&, const std::string&) {});
-        Mgr_Scene::getInstance()->onClear(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "tt-app-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) dir = pattern;
-        storePath = dir + "/store.json";
-        engine::UserDefault::getInstance()->setFilePath(storePath);
-    }
-    void TearDown() override {
-        engine::Log::setSink(nullptr);
-        engine::GLContextAttrs::reset();
-        Mgr_Scene::getInstance()->onClear(false);
-        releaseApplication();
-        GameTest::TearDown();
-        engine::UserDefault::getInstance()->setFilePath("");
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    // The application as the engine starts it: entry, context hook, launch.
-    GameApplication* launch() {
-        applicationInit();
-        GameApplication* app = heldApplication();
-        app->initGLContextAttrs();
-        EXPECT_TRUE(app->applicationDidFinishLaunching());
-        return app;
-    }
-    bool stored(const std::string& key) const { return !engine::UserDefault(storePath).getStringForKey(key).empty(); }
-
-    std::string dir, storePath;
-};
 
 struct GeometryRow {
     const char* name;

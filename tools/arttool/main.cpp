@@ -23,9 +23,25 @@
 #include "tools/arttool/TileThemes.h"
 #include "tools/arttool/UiArt.h"
 
+namespace {
+
+const char* const kUsage = "usage: arttool OUT_DIR [--sounds | --sounds-only]\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: arttool OUT_DIR [--sounds | --sounds-only]\n");
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    // An option in the folder's place is a mistake, not a folder to fill.
+    if (argv[1][0] == '-') {
+        std::fprintf(stderr, "arttool: the output folder comes first and cannot start with '-': %s\n", argv[1]);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     bool sounds = false, pictures = true;
@@ -37,6 +53,7 @@ int main(int argc, char** argv) {
             pictures = false;
         } else {
             std::fprintf(stderr, "arttool: unknown option %s\n", argv[i]);
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }

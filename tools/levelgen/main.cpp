@@ -88,11 +88,19 @@ int show(int level) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const char* const usage = "usage: levelgen OUTDIR | --table [STEP [ROUNDS]] | --show LEVEL\n";
     const std::string a1 = argc > 1 ? argv[1] : "";
+    if (a1 == "--help" || a1 == "-h") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
     if (a1 == "--table")
         return table(argc > 2 ? std::max(1, std::atoi(argv[2])) : 10, argc > 3 ? std::max(1, std::atoi(argv[3])) : 200);
     if (a1 == "--show" && argc > 2) return show(std::atoi(argv[2]));
+    // An output folder starting with '-' is an option mistyped.
     if (argc == 2 && !a1.empty() && a1[0] != '-') return writePack(a1);
-    std::fprintf(stderr, "usage: levelgen OUTDIR | --table [STEP] | --show LEVEL\n");
+    if (!a1.empty() && a1[0] == '-' && a1 != "--table" && a1 != "--show")
+        std::fprintf(stderr, "levelgen: unknown option %s (an output folder cannot start with '-')\n", a1.c_str());
+    std::fputs(usage, stderr);
     return 2;
 }

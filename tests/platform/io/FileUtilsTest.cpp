@@ -45,9 +45,17 @@ private:
 };
 
 TEST_F(FileUtilsTest, TheAssetRootIsTheDefaultSearchPath) {
+    // The program chose its default root (this one the committed data).
     EXPECT_EQ(fu()->getAssetRoot(), TT_SOURCE_DIR "/data/");
     ASSERT_EQ(fu()->getSearchPaths().size(), 1u);
     EXPECT_EQ(fu()->getSearchPaths()[0], TT_SOURCE_DIR "/data/");
+
+    // reset() comes back to the default, whatever was set since.
+    fu()->setDefaultAssetRoot(b.path());
+    fu()->setAssetRoot(a.path());
+    fu()->reset();
+    EXPECT_EQ(fu()->getSearchPaths(), std::vector<std::string>{b.path() + "/"});
+    fu()->setDefaultAssetRoot(TT_SOURCE_DIR "/data/");
 
     fu()->setAssetRoot(a.path());
     EXPECT_EQ(fu()->getSearchPaths(), std::vector<std::string>{a.path() + "/"});
@@ -134,17 +142,23 @@ TEST_F(FileUtilsTest, NamesReachNoShell) {
 TEST_F(FileUtilsTest, WritablePathDefaultsToTheUsersDataFolder) {
     struct Case {
         std::optional<std::string> xdg, home;
-        std::string expected;
+        std::string name, expected;
     };
     const Case cases[] = {
-        {a.path(), b.path(), a.path() + "/tiletray/"},
-        {std::nullopt, b.path(), b.path() + "/.local/share/tiletray/"},
-        {"relative/is/ignored", b.path(), b.path() + "/.local/share/tiletray/"},
-        {"", b.path(), b.path() + "/.local/share/tiletray/"},
+        // Until the program names its folder, the folder is the program's file name.
+        {a.path(), b.path(), "", a.path() + "/platform_io_tests/"},
+        {a.path(), b.path(), "mygame", a.path() + "/mygame/"},
+        {std::nullopt, b.path(), "mygame", b.path() + "/.local/share/mygame/"},
+        {"relative/is/ignored", b.path(), "mygame", b.path() + "/.local/share/mygame/"},
+        {"", b.path(), "mygame", b.path() + "/.local/share/mygame/"},
+        // A name that is no plain folder name stays inside the data folder.
+        {a.path(), b.path(), "../escape", a.path() + "/app/"},
+        {a.path(), b.path(), "..", a.path() + "/app/"},
     };
     for (const auto& c : cases) {
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
         ScopedEnv home("HOME", c.home);
+        if (!c.name.empty()) fu()->setDataFolderName(c.name);
         EXPECT_EQ(fu()->getWritablePath(), c.expected);
         EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << c.expected;
     }

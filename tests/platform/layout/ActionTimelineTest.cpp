@@ -312,4 +312,29 @@ TEST_F(Timeline, PresetsGivePanelClipsAndOwnClipsAddToThem) {
     EXPECT_FALSE(ActionTimelineCache::createTimeline("ui/NoSuchPanel.csb"));
 }
 
+TEST(PresetsDocument, DamagedPartsAreSkippedAndTheRestKept) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"[1, 2]", {}},
+        {R"({"presets": 3})", {}},
+        {R"({"presets": {"a": 1, "b": {"clips": 2}, "c": {"clips": []}, "d": {"clips": [{"name": "x", "length": 5}]}}})",
+         {"c", "d"}},
+        {R"({"presets": {"e": {"clips": [7, {"length": 3}, {"name": "ok", "length": 4}]}}})", {"e"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        for (const auto& [name, clips] : LayoutDocument::parsePresets(c.text)) names.push_back(name);
+        EXPECT_EQ(names, c.names) << c.text;
+    }
+    // Only the clip with a name is kept, with its length.
+    const auto e = LayoutDocument::parsePresets(cases[4].text).at("e");
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].info.name, "ok");
+    EXPECT_EQ(e[0].info.endIndex, 4);
+}
+
 }  // namespace

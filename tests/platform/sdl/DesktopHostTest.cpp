@@ -39,10 +39,11 @@ public:
         d->runWithScene(scene);
         return true;
     }
-    void applicationDidEnterBackground() override {}
+    void applicationDidEnterBackground() override { ++backgrounds; }
     void applicationWillEnterForeground() override {}
 
     int launches = 0;
+    int backgrounds = 0;
     bool failLaunch = false;
     int endAfter = 0;
     Size frameAtLaunch;
@@ -90,6 +91,8 @@ TEST_F(DesktopHostTest, HeadlessRunStepsFixedFramesAndTakesScreenshots) {
     EXPECT_TRUE(redAt(assets.root() + "/two.png", 45, 80));
     EXPECT_TRUE(redAt(assets.root() + "/five.png", 45, 80));
     EXPECT_FALSE(redAt(assets.root() + "/five.png", 10, 10));
+    // The run ends as an app on a phone does, through the background hook.
+    EXPECT_EQ(app.backgrounds, 1);
 }
 
 TEST_F(DesktopHostTest, TheGameAskingToEndStopsTheRun) {
@@ -98,6 +101,7 @@ TEST_F(DesktopHostTest, TheGameAskingToEndStopsTheRun) {
     app.endAfter = 1;
     EXPECT_EQ(host.run(app), 0);
     EXPECT_EQ(host.getFrameCount(), 1);
+    EXPECT_EQ(app.backgrounds, 1);
 }
 
 TEST_F(DesktopHostTest, AFailedLaunchIsExitCodeOne) {
@@ -106,6 +110,22 @@ TEST_F(DesktopHostTest, AFailedLaunchIsExitCodeOne) {
     app.failLaunch = true;
     EXPECT_EQ(host.run(app), 1);
     EXPECT_EQ(host.getFrameCount(), 0);
+    EXPECT_EQ(app.backgrounds, 0);
+    EXPECT_NE(host.getError(), "");
+}
+
+TEST_F(DesktopHostTest, AScreenshotThatCannotBeWrittenFailsTheRunAndSaysWhere) {
+    DesktopOptions o = headless(3);
+    const std::string bad = assets.root() + "/no/such/folder/one.png";
+    o.screenshots = {{1, bad}, {3, assets.root() + "/three.png"}};
+    DesktopHost host(o);
+    SquareApp app;
+    EXPECT_EQ(host.run(app), 1);
+    EXPECT_NE(host.getError().find(bad), std::string::npos) << host.getError();
+    // The run still goes to its end, with its other screenshots and its save.
+    EXPECT_EQ(host.getFrameCount(), 3);
+    EXPECT_TRUE(redAt(assets.root() + "/three.png", 45, 80));
+    EXPECT_EQ(app.backgrounds, 1);
 }
 
 TEST_F(DesktopHostTest, AResizedOutputKeepsTheDesignAspectAndLetterboxes) {
