@@ -7,7 +7,6 @@
 #include <new>
 #include <random>
 
-#include "bridge/Mgr_Stats.h"
 #include "core/DateTime.h"
 #include "platform/Random.h"
 #include "platform/RandomDevice.h"
@@ -173,6 +172,7 @@ void StorageData::onClear(bool) {
     challenge = zone::Challenge();
     store = &defaultStore;
     soundHook = nullptr;
+    events = &noEvents;
 }
 
 void StorageData::setSaveStore(SaveStore* s) { store = s ? s : &defaultStore; }
@@ -557,7 +557,7 @@ bool StorageData::useItem(ItemID id, int n) {
     if (!item || n < 0 || item->amount < n) return false;
     item->amount -= n;
     if (isBooster(id)) {
-        Mgr_Stats::getInstance()->statsUseItem(item->id, n);
+        events->statsUseItem(item->id, n);
     } else if (id == ItemID::Gold) {
         playSound(23, 0.5f);
     }
@@ -584,7 +584,7 @@ void StorageData::addItem(const Item& item) { addItem(getItemID(item.id), item.a
 void StorageData::addItem(const std::string& name, int n) { addItem(getItemID(name), n); }
 
 void StorageData::bonusItem(ItemID id, int n, int source) {
-    Mgr_Stats::getInstance()->statsItem(itemName(id), n, source);
+    events->statsItem(itemName(id), n, source);
     addItem(id, n);
 }
 
@@ -883,7 +883,7 @@ void StorageData::updateTask(long now) {
     if (task.state == CState::Locked) return;
     task.timer.current = static_cast<double>(now);
     if (remaining(task.timer) <= 0) {
-        Mgr_Stats::getInstance()->statsTask(task.id, task.amount);
+        events->statsTask(task.id, task.amount);
         resetTask(CState::New, now);
     }
 }
@@ -1086,7 +1086,7 @@ zone::Theme* StorageData::changeTheme(int index) {
     theme->state = CState::New;
     saveTheme(theme);
     store->flush();
-    Mgr_Stats::getInstance()->statsTheme(index + 1);
+    events->statsTheme(index + 1);
     return theme;
 }
 
@@ -1294,7 +1294,7 @@ void StorageData::updateChallenge(long now) {
     if (challenge.state != CState::Complete && challenge.state != CState::Active) return;
     challenge.timer.current = static_cast<double>(now);
     if (remaining(challenge.timer) <= 0) {
-        Mgr_Stats::getInstance()->statsChallenge(challenge.index);
+        events->statsChallenge(challenge.index);
         restartChallenge(CState::Active, now);
     }
 }
@@ -1312,7 +1312,7 @@ void StorageData::statsDay() {
         if (const Item* item = getItem(id)) stats.items.push_back(*item);
     }
     player.pass_level = 0;
-    Mgr_Stats::getInstance()->statsDay(JsonTool::formatDayStats(stats));
+    events->statsDay(JsonTool::formatDayStats(stats));
 }
 
 bool StorageData::isNewDay(const zone::Timer& timer) { return DateTime::NewDay(whole(timer.current), whole(timer.end)); }
