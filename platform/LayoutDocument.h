@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <rapidjson/fwd.h>
+#include "platform/RapidJsonFwd.h"
 
 #include "platform/ActionTimeline.h"
 

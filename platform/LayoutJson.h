@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include <rapidjson/fwd.h>
+#include "platform/RapidJsonFwd.h"
 
 #include "platform/Geometry.h"
 

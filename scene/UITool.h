@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/fwd.h>
+#include "platform/RapidJsonFwd.h"
 
 #include "platform/Geometry.h"
 #include "platform/Widget.h"

@@ -1,6 +1,6 @@
 #include "scene/UI_Logo.h"
 
-#include <rapidjson/document.h>
+#include "platform/RapidJson.h"
 
 #include "platform/ArmatureFactory.h"
 #include "platform/Layout.h"

@@ -2,7 +2,7 @@
 // the arguments in the host's order.
 #include <gtest/gtest.h>
 
-#include <rapidjson/document.h>
+#include "platform/RapidJson.h"
 
 #include "BridgeKit.h"
 #include "storage/Flower.h"
