@@ -72,7 +72,7 @@ TEST_F(DateTimeTest, NextMidnightIsTheStartOfTheFollowingLocalDate) {
 }
 
 // A zone whose clocks change at midnight: the spring date starts at 01:00,
-// and the autumn one repeats the last hour of the date before.
+// and in autumn the last hour of a date comes twice.
 class MidnightChangeTest : public GameTest {
 protected:
     PinnedClock clock{"<-04>4<-03>,M9.1.6/24,M4.1.6/24"};
