@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
+#include "FuzzFolder.h"
 #include "core/DateTime.h"
 #include "game/Card.h"
 #include "platform/FileUtils.h"
@@ -42,25 +42,8 @@ public:
     bool flush() override { return true; }
 };
 
-const std::string& root() {
-    // Never destroyed, so the exit handler can still use it.
-    static const std::string* path = [] {
-        std::string pattern = "/tmp/tiletray-config-fuzz-XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (!::mkdtemp(buf.data())) std::abort();
-        return new std::string(buf.data());
-    }();
-    static const bool cleanup = std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(*path, ec);
-    }) == 0;
-    (void)cleanup;
-    return *path;
-}
-
 void put(const std::string& name, const std::string& text) {
-    const std::filesystem::path path = std::filesystem::path(root()) / name;
+    const std::filesystem::path path = std::filesystem::path(fuzzkit::folder()) / name;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
@@ -81,7 +64,7 @@ std::size_t walk(const rapidjson::Value& v) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::FileUtils::getInstance()->setAssetRoot(root());
+    engine::FileUtils::getInstance()->setAssetRoot(fuzzkit::folder());
     DateTime::setTimeSource([] { return kNoon; });
     return 0;
 }
