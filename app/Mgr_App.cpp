@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "bridge/StatsListener.h"
 #include "bridge/Mgr_Ads.h"
 #include "bridge/Mgr_Remote.h"
 #include "bridge/Mgr_Social.h"
@@ -83,6 +84,7 @@ void Mgr_App::start() {
         data->setSoundHook([](int index, float volume) {
             if (Mgr_Sound* sound = Mgr_Sound::getInstance()) sound->playSound(index, volume);
         });
+        data->setEvents(&StatsListener::shared());
     }
     if (Mgr_Game* game = Mgr_Game::getInstance()) game->onInit();
     Mgr_Remote::getInstance()->onInit();

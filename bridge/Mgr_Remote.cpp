@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <rapidjson/document.h>
+#include "platform/base/RapidJson.h"
 
 #include "bridge/HostExports.h"
 #include "platform/host/HostBridge.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include <rapidjson/document.h>
+#include "platform/base/RapidJson.h"
 
 namespace zone {
 struct Flower;

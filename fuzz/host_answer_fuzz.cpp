@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include <rapidjson/document.h>
+#include "platform/base/RapidJson.h"
 
 #include "bridge/HostExports.h"
 #include "bridge/Mgr_Ads.h"

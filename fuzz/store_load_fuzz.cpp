@@ -4,32 +4,14 @@
 // behind it meets arbitrary input too.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "platform/io/StoreCodec.h"
 #include "platform/io/UserDefault.h"
+#include "FuzzFolder.h"
 
 namespace {
-
-const std::string& folder() {
-    // Never destroyed, so the exit handler can still use it.
-    static const std::string* path = [] {
-        std::string pattern = "/tmp/tiletray-fuzz-XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (!::mkdtemp(buf.data())) std::abort();
-        return new std::string(buf.data());
-    }();
-    static const bool cleanup = std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(*path, ec);
-    }) == 0;
-    (void)cleanup;
-    return *path;
-}
 
 void put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -49,7 +31,7 @@ void checkCanonical(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::string main = folder() + "/UserDefault.store";
+    const std::string main = fuzzkit::folder() + "/UserDefault.store";
 
     // As the main file, then as the backup behind a main file that is bad.
     put(main, bytes);

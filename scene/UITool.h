@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/fwd.h>
+#include "platform/base/RapidJsonFwd.h"
 
 #include "platform/base/Geometry.h"
 #include "platform/ui/Widget.h"

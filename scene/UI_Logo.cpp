@@ -1,6 +1,6 @@
 #include "scene/UI_Logo.h"
 
-#include <rapidjson/document.h>
+#include "platform/base/RapidJson.h"
 
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/ui/Layout.h"

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
+#include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/base/RapidJson.h"
 
@@ -247,415 +249,376 @@ std::string JsonTool::convertRecord(const std::string& text, const RecordWriter&
     return kSuccess;
 }
 
-void JsonTool::addTimerValue(rapidjson::Value& object, const zone::Timer& timer, rapidjson::Document& document,
-                             const char* name) {
-    if (!name || !object.IsObject()) return;
-    auto& a = document.GetAllocator();
-    rapidjson::Value t(rapidjson::kObjectType);
-    t.AddMember("state", timer.state, a);
-    t.AddMember("start", timer.start, a);
-    t.AddMember("current", timer.current, a);
-    t.AddMember("end", timer.end, a);
-    object.AddMember(rapidjson::Value(name, a), t, a);
-}
-
-void JsonTool::formatTimer(zone::Timer& timer, const rapidjson::Value& object) {
-    timer.state = GetInt(object, "state", 0);
-    timer.start = GetDouble(object, "start", 0.0);
-    timer.current = GetDouble(object, "current", 0.0);
-    timer.end = GetDouble(object, "end", 0.0);
-}
-
-void JsonTool::formatTaskInfo(zone::TaskInfo& info, const rapidjson::Value& object) {
-    info.id = GetInt(object, "id", 0);
-    info.state = GetInt(object, "state", 0);
-    info.target = GetInt(object, "target", 0);
-    info.amount = GetInt(object, "amount", 0);
-}
-
-void JsonTool::formatItem(Item& item, const rapidjson::Value& object) {
-    item.amount = GetInt(object, "amount", 0);
-    item.state = GetInt(object, "state", 0);
-    item.id = GetString(object, "id", "");
-}
-
-void JsonTool::formatToItem(Item& item, const rapidjson::Value& object) { formatItem(item, object); }
-
-void JsonTool::formatItems(const rapidjson::Value& array, std::vector<Item>& list) {
-    if (!array.IsArray()) return;
-    for (const auto& element : array.GetArray()) {
-        Item item;
-        item.free_amount = 0;
-        formatToItem(item, element);
-        list.push_back(item);
-    }
-}
-
-void JsonTool::addItemValue(rapidjson::Value& object, const Item& item, rapidjson::Document& document) {
-    if (!object.IsObject()) return;
-    auto& a = document.GetAllocator();
-    rapidjson::Value v(rapidjson::kObjectType);
-    v.AddMember("amount", item.amount, a);
-    v.AddMember("state", item.state, a);
-    v.AddMember("id", rapidjson::Value(item.id.c_str(), static_cast<rapidjson::SizeType>(item.id.size()), a), a);
-    object.AddMember("item", v, a);
-}
-
 // ------------------------------------------------------------ record formats
 
 namespace {
 
-// Adds members to a record's root in write order.
-class Out {
-public:
-    Out(rapidjson::Document& d, rapidjson::Value& object) : _d(d), _o(object) {}
-    explicit Out(rapidjson::Document& d) : _d(d), _o(d) {}
+using Alloc = rapidjson::Document::AllocatorType;
 
-    Out& i(const char* key, int v) {
-        _o.AddMember(rapidjson::StringRef(key), v, _d.GetAllocator());
-        return *this;
-    }
-    Out& b(const char* key, bool v) {
-        _o.AddMember(rapidjson::StringRef(key), v, _d.GetAllocator());
-        return *this;
-    }
-    Out& s(const char* key, const std::string& v) {
-        _o.AddMember(rapidjson::StringRef(key), text(v), _d.GetAllocator());
-        return *this;
-    }
-    Out& timer(const char* key, const zone::Timer& t) {
-        JsonTool::addTimerValue(_o, t, _d, key);
-        return *this;
-    }
-    Out& stages(const char* key, const std::vector<zone::TaskInfo>& infos) {
-        rapidjson::Value list(rapidjson::kArrayType);
-        for (const auto& info : infos) {
-            rapidjson::Value o(rapidjson::kObjectType);
-            Out(_d, o).i("id", info.id).i("state", info.state).i("target", info.target).i("amount", info.amount);
-            list.PushBack(o, _d.GetAllocator());
-        }
-        _o.AddMember(rapidjson::StringRef(key), list, _d.GetAllocator());
-        return *this;
-    }
-    Out& items(const char* key, const std::vector<Item>& items) {
-        rapidjson::Value list(rapidjson::kArrayType);
-        for (const auto& item : items) {
-            rapidjson::Value o(rapidjson::kObjectType);
-            Out(_d, o).s("id", item.id).i("amount", item.amount);
-            list.PushBack(o, _d.GetAllocator());
-        }
-        _o.AddMember(rapidjson::StringRef(key), list, _d.GetAllocator());
-        return *this;
-    }
-    Out& ints(const char* key, const std::vector<int>& values) {
-        rapidjson::Value list(rapidjson::kArrayType);
-        for (int v : values) list.PushBack(v, _d.GetAllocator());
-        _o.AddMember(rapidjson::StringRef(key), list, _d.GetAllocator());
-        return *this;
-    }
-
-private:
-    rapidjson::Value text(const std::string& v) {
-        return rapidjson::Value(v.c_str(), static_cast<rapidjson::SizeType>(v.size()), _d.GetAllocator());
-    }
-
-    rapidjson::Document& _d;
-    rapidjson::Value& _o;
+// One key of a record and how its member is written and read. Each record
+// has one table of these, in its key order, that drives both directions.
+template <class R>
+struct Field {
+    const char* key;
+    // Null for a key that is read but never written.
+    void (*write)(rapidjson::Value& object, const char* key, const R& record, Alloc& a);
+    void (*read)(R& record, const rapidjson::Value& object, const char* key);
 };
+
+template <class R>
+using Fields = std::span<const Field<R>>;
+
+template <class R>
+void writeFields(rapidjson::Value& object, const R& record, std::type_identity_t<Fields<R>> fields, Alloc& a) {
+    for (const Field<R>& f : fields)
+        if (f.write) f.write(object, f.key, record, a);
+}
+
+template <class R>
+void readFields(R& record, const rapidjson::Value& object, std::type_identity_t<Fields<R>> fields) {
+    for (const Field<R>& f : fields) f.read(record, object, f.key);
+}
+
+template <class R>
+rapidjson::Value objectOf(const R& record, std::type_identity_t<Fields<R>> fields, Alloc& a) {
+    rapidjson::Value o(rapidjson::kObjectType);
+    writeFields(o, record, fields, a);
+    return o;
+}
 
 const rapidjson::Value& emptyObject() {
     static const rapidjson::Value object(rapidjson::kObjectType);
     return object;
 }
 
-// Nested timers: zero-filled reads a missing one as an object without
-// members; kept leaves the record's timer when the key is missing.
-void readTimerZeroFilled(zone::Timer& timer, const rapidjson::Value& root, const char* key) {
-    const rapidjson::Value* v = JsonTool::findMember(root, key);
-    JsonTool::formatTimer(timer, v ? *v : emptyObject());
+// Each kind of member. A missing member or one of another kind reads as 0,
+// false or ""; a list appends one element per array element, or nothing.
+void put(rapidjson::Value& o, const char* key, int v, Alloc& a);
+void put(rapidjson::Value& o, const char* key, bool v, Alloc& a);
+void put(rapidjson::Value& o, const char* key, double v, Alloc& a);
+void put(rapidjson::Value& o, const char* key, const std::string& v, Alloc& a);
+void put(rapidjson::Value& o, const char* key, const zone::Timer& t, Alloc& a);
+void put(rapidjson::Value& o, const char* key, const std::vector<int>& list, Alloc& a);
+template <class E>
+void put(rapidjson::Value& o, const char* key, const std::vector<E>& list, Alloc& a);
+void get(int& v, const rapidjson::Value& o, const char* key);
+void get(bool& v, const rapidjson::Value& o, const char* key);
+void get(double& v, const rapidjson::Value& o, const char* key);
+void get(std::string& v, const rapidjson::Value& o, const char* key);
+// A missing nested timer leaves the record's as it is.
+void get(zone::Timer& t, const rapidjson::Value& o, const char* key);
+void get(std::vector<int>& list, const rapidjson::Value& o, const char* key);
+template <class E>
+void get(std::vector<E>& list, const rapidjson::Value& o, const char* key);
+// The table of the elements of a record's list.
+Fields<zone::TaskInfo> elementFields(const zone::TaskInfo*);
+Fields<Item> elementFields(const Item*);
+Fields<zone::Timer> timerFields();
+
+template <class T>
+struct MemberOf;
+template <class R, class V>
+struct MemberOf<V R::*> {
+    using Record = R;
+};
+template <auto M>
+using RecordOf = typename MemberOf<decltype(M)>::Record;
+
+template <auto M>
+void writeMember(rapidjson::Value& o, const char* key, const RecordOf<M>& r, Alloc& a) {
+    put(o, key, r.*M, a);
 }
 
-void readTimerKept(zone::Timer& timer, const rapidjson::Value& root, const char* key) {
-    if (const rapidjson::Value* v = JsonTool::findMember(root, key)) JsonTool::formatTimer(timer, *v);
+template <auto M>
+void readMember(RecordOf<M>& r, const rapidjson::Value& o, const char* key) {
+    get(r.*M, o, key);
 }
 
-void appendStages(std::vector<zone::TaskInfo>& infos, const rapidjson::Value& root, const char* key) {
-    const rapidjson::Value* v = JsonTool::findMember(root, key);
-    if (!v || !v->IsArray()) return;
-    for (const auto& element : v->GetArray()) {
-        zone::TaskInfo info;
-        JsonTool::formatTaskInfo(info, element);
-        infos.push_back(info);
-    }
+template <auto M>
+void readTimerZeroFilled(RecordOf<M>& r, const rapidjson::Value& o, const char* key) {
+    const rapidjson::Value* v = JsonTool::findMember(o, key);
+    readFields(r.*M, v ? *v : emptyObject(), timerFields());
 }
 
-void appendInts(std::vector<int>& list, const rapidjson::Value& root, const char* key) {
-    const rapidjson::Value* v = JsonTool::findMember(root, key);
+template <auto M>
+constexpr Field<RecordOf<M>> field(const char* key) {
+    return {key, &writeMember<M>, &readMember<M>};
+}
+
+template <auto M>
+constexpr Field<RecordOf<M>> readOnly(const char* key) {
+    return {key, nullptr, &readMember<M>};
+}
+
+// A nested timer that reads as zeros when it is missing.
+template <auto M>
+constexpr Field<RecordOf<M>> zeroFilled(const char* key) {
+    return {key, &writeMember<M>, &readTimerZeroFilled<M>};
+}
+
+constexpr Field<zone::Timer> kTimer[] = {field<&zone::Timer::state>("state"), field<&zone::Timer::start>("start"),
+                                         field<&zone::Timer::current>("current"), field<&zone::Timer::end>("end")};
+
+constexpr Field<zone::TaskInfo> kTaskInfo[] = {
+    field<&zone::TaskInfo::id>("id"), field<&zone::TaskInfo::state>("state"),
+    field<&zone::TaskInfo::target>("target"), field<&zone::TaskInfo::amount>("amount")};
+
+// An item inside another record (the wheel's prizes, the day statistics):
+// written as its name and amount; a state found with them is read too.
+constexpr Field<Item> kPrize[] = {field<&Item::id>("id"), field<&Item::amount>("amount"),
+                                  readOnly<&Item::state>("state")};
+
+// A nested item value.
+constexpr Field<Item> kItemValue[] = {field<&Item::amount>("amount"), field<&Item::state>("state"),
+                                      field<&Item::id>("id")};
+
+// The stored item; its name is the store key.
+constexpr Field<Item> kStoredItem[] = {field<&Item::amount>("amount"), field<&Item::state>("state"),
+                                       field<&Item::free_amount>("free_amount")};
+
+Fields<zone::TaskInfo> elementFields(const zone::TaskInfo*) { return kTaskInfo; }
+Fields<Item> elementFields(const Item*) { return kPrize; }
+Fields<zone::Timer> timerFields() { return kTimer; }
+
+void put(rapidjson::Value& o, const char* key, int v, Alloc& a) { o.AddMember(rapidjson::StringRef(key), v, a); }
+void put(rapidjson::Value& o, const char* key, bool v, Alloc& a) { o.AddMember(rapidjson::StringRef(key), v, a); }
+void put(rapidjson::Value& o, const char* key, double v, Alloc& a) { o.AddMember(rapidjson::StringRef(key), v, a); }
+
+void put(rapidjson::Value& o, const char* key, const std::string& v, Alloc& a) {
+    o.AddMember(rapidjson::StringRef(key), rapidjson::Value(v.c_str(), static_cast<rapidjson::SizeType>(v.size()), a),
+                a);
+}
+
+void put(rapidjson::Value& o, const char* key, const zone::Timer& t, Alloc& a) {
+    o.AddMember(rapidjson::StringRef(key), objectOf(t, kTimer, a), a);
+}
+
+void put(rapidjson::Value& o, const char* key, const std::vector<int>& list, Alloc& a) {
+    rapidjson::Value array(rapidjson::kArrayType);
+    for (int v : list) array.PushBack(v, a);
+    o.AddMember(rapidjson::StringRef(key), array, a);
+}
+
+template <class E>
+void put(rapidjson::Value& o, const char* key, const std::vector<E>& list, Alloc& a) {
+    rapidjson::Value array(rapidjson::kArrayType);
+    for (const E& element : list) array.PushBack(objectOf(element, elementFields(&element), a), a);
+    o.AddMember(rapidjson::StringRef(key), array, a);
+}
+
+void get(int& v, const rapidjson::Value& o, const char* key) { v = JsonTool::GetInt(o, key, 0); }
+void get(bool& v, const rapidjson::Value& o, const char* key) { v = JsonTool::GetBool(o, key, false); }
+void get(double& v, const rapidjson::Value& o, const char* key) { v = JsonTool::GetDouble(o, key, 0.0); }
+void get(std::string& v, const rapidjson::Value& o, const char* key) { v = JsonTool::GetString(o, key, ""); }
+
+void get(zone::Timer& t, const rapidjson::Value& o, const char* key) {
+    if (const rapidjson::Value* v = JsonTool::findMember(o, key)) readFields(t, *v, kTimer);
+}
+
+void get(std::vector<int>& list, const rapidjson::Value& o, const char* key) {
+    const rapidjson::Value* v = JsonTool::findMember(o, key);
     if (!v || !v->IsArray()) return;
     for (const auto& element : v->GetArray()) list.push_back(element.IsInt() ? element.GetInt() : 0);
 }
 
-int I(const rapidjson::Value& root, const char* key) { return JsonTool::GetInt(root, key, 0); }
+template <class E>
+void appendElements(std::vector<E>& list, const rapidjson::Value& array, std::type_identity_t<Fields<E>> fields) {
+    if (!array.IsArray()) return;
+    for (const auto& element : array.GetArray()) {
+        // A fresh element each time: nothing of the one before leaks in.
+        E e;
+        readFields(e, element, fields);
+        list.push_back(e);
+    }
+}
+
+template <class E>
+void get(std::vector<E>& list, const rapidjson::Value& o, const char* key) {
+    if (const rapidjson::Value* v = JsonTool::findMember(o, key))
+        appendElements(list, *v, elementFields(static_cast<const E*>(nullptr)));
+}
+
+template <class R>
+std::string convertFields(const std::string& text, R& record, std::type_identity_t<Fields<R>> fields) {
+    return JsonTool::convertRecord(
+        text, [&](rapidjson::Document& d) { writeFields(d, record, fields, d.GetAllocator()); },
+        [&](const rapidjson::Value& r) { readFields(record, r, fields); });
+}
 
 } // namespace
 
+void JsonTool::addTimerValue(rapidjson::Value& object, const zone::Timer& timer, rapidjson::Document& document,
+                             const char* name) {
+    if (!name || !object.IsObject()) return;
+    auto& a = document.GetAllocator();
+    object.AddMember(rapidjson::Value(name, a), objectOf(timer, kTimer, a), a);
+}
+
+void JsonTool::formatTimer(zone::Timer& timer, const rapidjson::Value& object) { readFields(timer, object, kTimer); }
+
+void JsonTool::formatTaskInfo(zone::TaskInfo& info, const rapidjson::Value& object) {
+    readFields(info, object, kTaskInfo);
+}
+
+void JsonTool::formatItem(Item& item, const rapidjson::Value& object) { readFields(item, object, kItemValue); }
+
+void JsonTool::formatToItem(Item& item, const rapidjson::Value& object) { formatItem(item, object); }
+
+void JsonTool::formatItems(const rapidjson::Value& array, std::vector<Item>& list) {
+    appendElements(list, array, kItemValue);
+}
+
+void JsonTool::addItemValue(rapidjson::Value& object, const Item& item, rapidjson::Document& document) {
+    if (!object.IsObject()) return;
+    auto& a = document.GetAllocator();
+    object.AddMember("item", objectOf(item, kItemValue, a), a);
+}
+
 std::string JsonTool::formatPlayer(zone::Player& p, const std::string& text) {
-    return convertRecord(
-        text,
-        [&p](rapidjson::Document& d) {
-            Out(d).i("day", p.day).s("version", p.version).b("music", p.music).b("sound", p.sound).b("rate", p.rate)
-                .i("level", p.level).i("pass_level", p.pass_level).b("stats", p.stats).b("reward_rate", p.reward_rate)
-                .i("attr", p.attr).i("free_pass", p.free_pass).i("version_id", p.version_id).i("star", p.star)
-                .i("free_gold", p.free_gold);
-        },
-        [&p](const rapidjson::Value& r) {
-            p.day = I(r, "day");
-            p.version = GetString(r, "version", "");
-            p.music = GetBool(r, "music", false);
-            p.sound = GetBool(r, "sound", false);
-            p.rate = GetBool(r, "rate", false);
-            p.level = I(r, "level");
-            p.pass_level = I(r, "pass_level");
-            p.stats = GetBool(r, "stats", false);
-            p.reward_rate = GetBool(r, "reward_rate", false);
-            p.attr = I(r, "attr");
-            p.free_pass = I(r, "free_pass");
-            p.version_id = I(r, "version_id");
-            p.star = I(r, "star");
-            p.free_gold = I(r, "free_gold");
-        });
+    using P = zone::Player;
+    static constexpr Field<P> fields[] = {
+        field<&P::day>("day"), field<&P::version>("version"), field<&P::music>("music"), field<&P::sound>("sound"),
+        field<&P::rate>("rate"), field<&P::level>("level"), field<&P::pass_level>("pass_level"),
+        field<&P::stats>("stats"), field<&P::reward_rate>("reward_rate"), field<&P::attr>("attr"),
+        field<&P::free_pass>("free_pass"), field<&P::version_id>("version_id"), field<&P::star>("star"),
+        field<&P::free_gold>("free_gold")};
+    return convertFields(text, p, fields);
 }
 
 std::string JsonTool::formatLevel(zone::Level& l, const std::string& text) {
-    return convertRecord(
-        text,
-        [&l](rapidjson::Document& d) {
-            Out(d).i("state", l.state).i("score", l.score).i("star", l.star).i("real_star", l.real_star)
-                .i("shoot", l.shoot).i("fail", l.fail);
-        },
-        [&l](const rapidjson::Value& r) {
-            l.state = I(r, "state");
-            l.star = I(r, "star");
-            l.real_star = I(r, "real_star");
-            l.score = I(r, "score");
-            l.shoot = I(r, "shoot");
-            l.fail = I(r, "fail");
-        });
+    using L = zone::Level;
+    static constexpr Field<L> fields[] = {field<&L::state>("state"), field<&L::score>("score"),
+                                          field<&L::star>("star"),   field<&L::real_star>("real_star"),
+                                          field<&L::shoot>("shoot"), field<&L::fail>("fail")};
+    return convertFields(text, l, fields);
 }
 
 std::string JsonTool::formatDailyTask(zone::DailyTask& t, const std::string& text) {
-    return convertRecord(
-        text,
-        [&t](rapidjson::Document& d) {
-            Out(d).i("state", t.state).i("id", t.id).i("index", t.index).i("amount", t.amount).i("target", t.target)
-                .stages("infos", t.infos).timer("timer", t.timer);
-        },
-        [&t](const rapidjson::Value& r) {
-            t.state = I(r, "state");
-            t.id = I(r, "id");
-            t.index = I(r, "index");
-            t.target = I(r, "target");
-            t.amount = I(r, "amount");
-            readTimerKept(t.timer, r, "timer");
-            appendStages(t.infos, r, "infos");
-        });
+    using T = zone::DailyTask;
+    static constexpr Field<T> fields[] = {field<&T::state>("state"),   field<&T::id>("id"),
+                                          field<&T::index>("index"),   field<&T::amount>("amount"),
+                                          field<&T::target>("target"), field<&T::infos>("infos"),
+                                          field<&T::timer>("timer")};
+    return convertFields(text, t, fields);
 }
 
 std::string JsonTool::formatChallenge(zone::Challenge& c, const std::string& text) {
-    return convertRecord(
-        text,
-        [&c](rapidjson::Document& d) {
-            Out(d).i("state", c.state).i("next", c.next).i("index", c.index).stages("infos", c.infos)
-                .timer("timer", c.timer);
-        },
-        [&c](const rapidjson::Value& r) {
-            c.state = I(r, "state");
-            c.next = I(r, "next");
-            c.index = I(r, "index");
-            readTimerKept(c.timer, r, "timer");
-            appendStages(c.infos, r, "infos");
-        });
+    using C = zone::Challenge;
+    static constexpr Field<C> fields[] = {field<&C::state>("state"), field<&C::next>("next"),
+                                          field<&C::index>("index"), field<&C::infos>("infos"),
+                                          field<&C::timer>("timer")};
+    return convertFields(text, c, fields);
 }
 
 std::string JsonTool::formatLucky(zone::Lucky& l, const std::string& text) {
-    return convertRecord(
-        text,
-        [&l](rapidjson::Document& d) {
-            Out(d).i("state", l.state).i("index", l.index).timer("timer", l.timer).items("items", l.items)
-                .ints("randoms", l.randoms).ints("muls", l.muls);
-        },
-        [&l](const rapidjson::Value& r) {
-            l.state = I(r, "state");
-            l.index = I(r, "index");
-            readTimerKept(l.timer, r, "timer");
-            if (const rapidjson::Value* items = findMember(r, "items")) formatItems(*items, l.items);
-            appendInts(l.randoms, r, "randoms");
-            appendInts(l.muls, r, "muls");
-        });
+    using L = zone::Lucky;
+    static constexpr Field<L> fields[] = {field<&L::state>("state"), field<&L::index>("index"),
+                                          field<&L::timer>("timer"), field<&L::items>("items"),
+                                          field<&L::randoms>("randoms"), field<&L::muls>("muls")};
+    return convertFields(text, l, fields);
 }
 
-std::string JsonTool::formatTimer(zone::Timer& t, const std::string& text) {
-    return convertRecord(
-        text,
-        [&t](rapidjson::Document& d) {
-            rapidjson::Value& root = d;
-            root.AddMember("state", t.state, d.GetAllocator());
-            root.AddMember("start", t.start, d.GetAllocator());
-            root.AddMember("current", t.current, d.GetAllocator());
-            root.AddMember("end", t.end, d.GetAllocator());
-        },
-        [&t](const rapidjson::Value& r) { formatTimer(t, r); });
-}
+std::string JsonTool::formatTimer(zone::Timer& t, const std::string& text) { return convertFields(text, t, kTimer); }
 
 std::string JsonTool::formatTheme(zone::Theme& t, const std::string& text) {
-    return convertRecord(
-        text, [&t](rapidjson::Document& d) { Out(d).i("state", t.state); },
-        [&t](const rapidjson::Value& r) { t.state = I(r, "state"); });
+    static constexpr Field<zone::Theme> fields[] = {field<&zone::Theme::state>("state")};
+    return convertFields(text, t, fields);
 }
 
 std::string JsonTool::formatStarReward(zone::StarReward& s, const std::string& text) {
-    return convertRecord(
-        text, [&s](rapidjson::Document& d) { Out(d).i("state", s.state).i("amount", s.amount); },
-        [&s](const rapidjson::Value& r) {
-            s.state = I(r, "state");
-            s.amount = I(r, "amount");
-        });
+    using S = zone::StarReward;
+    static constexpr Field<S> fields[] = {field<&S::state>("state"), field<&S::amount>("amount")};
+    return convertFields(text, s, fields);
 }
 
 std::string JsonTool::formatGuide(zone::Guide& g, const std::string& text) {
-    return convertRecord(
-        text, [&g](rapidjson::Document& d) { Out(d).i("state", g.state).i("step", g.step); },
-        [&g](const rapidjson::Value& r) {
-            g.state = I(r, "state");
-            g.step = I(r, "step");
-        });
+    using G = zone::Guide;
+    static constexpr Field<G> fields[] = {field<&G::state>("state"), field<&G::step>("step")};
+    return convertFields(text, g, fields);
 }
 
 std::string JsonTool::formatChristmas(zone::ChristmasEvent& e, const std::string& text) {
-    return convertRecord(
-        text,
-        [&e](rapidjson::Document& d) {
-            Out(d).i("state", e.state).timer("timer", e.timer).timer("reward_timer", e.reward_timer)
-                .stages("infos", e.infos);
-        },
-        [&e](const rapidjson::Value& r) {
-            e.state = I(r, "state");
-            readTimerZeroFilled(e.timer, r, "timer");
-            readTimerZeroFilled(e.reward_timer, r, "reward_timer");
-            appendStages(e.infos, r, "infos");
-        });
+    using E = zone::ChristmasEvent;
+    static constexpr Field<E> fields[] = {field<&E::state>("state"), zeroFilled<&E::timer>("timer"),
+                                          zeroFilled<&E::reward_timer>("reward_timer"), field<&E::infos>("infos")};
+    return convertFields(text, e, fields);
 }
 
 std::string JsonTool::formatDailyReward(zone::DailyReward& x, const std::string& text) {
-    return convertRecord(
-        text, [&x](rapidjson::Document& d) { Out(d).i("state", x.state).i("day", x.day).timer("timer", x.timer); },
-        [&x](const rapidjson::Value& r) {
-            x.state = I(r, "state");
-            x.day = I(r, "day");
-            readTimerZeroFilled(x.timer, r, "timer");
-        });
+    using X = zone::DailyReward;
+    static constexpr Field<X> fields[] = {field<&X::state>("state"), field<&X::day>("day"),
+                                          zeroFilled<&X::timer>("timer")};
+    return convertFields(text, x, fields);
 }
 
 std::string JsonTool::formatWinStreak(zone::WinStreak& x, const std::string& text) {
-    return convertRecord(
-        text, [&x](rapidjson::Document& d) { Out(d).i("state", x.state).i("index", x.index).timer("timer", x.timer); },
-        [&x](const rapidjson::Value& r) {
-            x.state = I(r, "state");
-            x.index = I(r, "index");
-            readTimerZeroFilled(x.timer, r, "timer");
-        });
+    using X = zone::WinStreak;
+    static constexpr Field<X> fields[] = {field<&X::state>("state"), field<&X::index>("index"),
+                                          zeroFilled<&X::timer>("timer")};
+    return convertFields(text, x, fields);
 }
 
 std::string JsonTool::formatFlowerRoom(zone::FlowerRoom& x, const std::string& text) {
-    return convertRecord(
-        text, [&x](rapidjson::Document& d) { Out(d).i("state", x.state).i("index", x.index).i("star", x.star); },
-        [&x](const rapidjson::Value& r) {
-            x.state = I(r, "state");
-            x.star = I(r, "star");
-            x.index = I(r, "index");
-        });
+    using X = zone::FlowerRoom;
+    static constexpr Field<X> fields[] = {field<&X::state>("state"), field<&X::index>("index"),
+                                          field<&X::star>("star")};
+    return convertFields(text, x, fields);
 }
 
 std::string JsonTool::formatFlower(zone::Flower& x, const std::string& text) {
-    return convertRecord(
-        text,
-        [&x](rapidjson::Document& d) {
-            Out(d).i("state", x.state).i("lvl", x.lvl).i("star", x.star).timer("timer", x.timer);
-        },
-        [&x](const rapidjson::Value& r) {
-            x.state = I(r, "state");
-            x.lvl = I(r, "lvl");
-            x.star = I(r, "star");
-            readTimerZeroFilled(x.timer, r, "timer");
-        });
+    using X = zone::Flower;
+    static constexpr Field<X> fields[] = {field<&X::state>("state"), field<&X::lvl>("lvl"), field<&X::star>("star"),
+                                          zeroFilled<&X::timer>("timer")};
+    return convertFields(text, x, fields);
 }
 
 std::string JsonTool::formatHeart(zone::Heart& x, const std::string& text) {
-    return convertRecord(
-        text, [&x](rapidjson::Document& d) { Out(d).i("state", x.state).i("amount", x.amount).timer("timer", x.timer); },
-        [&x](const rapidjson::Value& r) {
-            x.state = I(r, "state");
-            x.amount = I(r, "amount");
-            readTimerKept(x.timer, r, "timer");
-        });
+    using X = zone::Heart;
+    static constexpr Field<X> fields[] = {field<&X::state>("state"), field<&X::amount>("amount"),
+                                          field<&X::timer>("timer")};
+    return convertFields(text, x, fields);
 }
 
 std::string JsonTool::formatOnline(zone::Online& x, const std::string& text) {
-    return convertRecord(
-        text, [&x](rapidjson::Document& d) { Out(d).i("state", x.state).i("index", x.index).timer("timer", x.timer); },
-        [&x](const rapidjson::Value& r) {
-            x.state = I(r, "state");
-            x.index = I(r, "index");
-            readTimerKept(x.timer, r, "timer");
-        });
+    using X = zone::Online;
+    static constexpr Field<X> fields[] = {field<&X::state>("state"), field<&X::index>("index"),
+                                          field<&X::timer>("timer")};
+    return convertFields(text, x, fields);
 }
 
 std::string JsonTool::formatStarReward(zone::RewardBox& x, const std::string& text) {
-    return convertRecord(
-        text, [&x](rapidjson::Document& d) { Out(d).i("state", x.state).i("index", x.index); },
-        [&x](const rapidjson::Value& r) {
-            x.state = I(r, "state");
-            x.index = I(r, "index");
-        });
+    using X = zone::RewardBox;
+    static constexpr Field<X> fields[] = {field<&X::state>("state"), field<&X::index>("index")};
+    return convertFields(text, x, fields);
 }
 
 std::string JsonTool::formatTaskInfo(zone::TaskInfo& x, const std::string& text) {
-    return convertRecord(
-        text,
-        [&x](rapidjson::Document& d) {
-            Out(d).i("id", x.id).i("state", x.state).i("target", x.target).i("amount", x.amount);
-        },
-        [&x](const rapidjson::Value& r) { formatTaskInfo(x, r); });
+    return convertFields(text, x, kTaskInfo);
 }
 
 std::string JsonTool::formatItem(Item& x, const std::string& text) {
-    return convertRecord(
-        text, [&x](rapidjson::Document& d) { Out(d).i("state", x.state).i("amount", x.amount); },
-        [&x](const rapidjson::Value& r) {
-            x.state = I(r, "state");
-            x.amount = I(r, "amount");
-        });
+    static constexpr Field<Item> fields[] = {field<&Item::state>("state"), field<&Item::amount>("amount")};
+    return convertFields(text, x, fields);
 }
 
 std::string JsonTool::formatItemToString(const Item& item) {
     rapidjson::Document d(rapidjson::kObjectType);
-    Out(d).i("amount", item.amount).i("state", item.state).i("free_amount", item.free_amount);
+    writeFields(d, item, kStoredItem, d.GetAllocator());
     return valueToString(d);
 }
 
 bool JsonTool::formatStringToItem(const std::string& text, Item& item) {
     rapidjson::Document d;
     if (!parse(d, text)) return false;
-    const rapidjson::Value& r = d.IsObject() ? static_cast<const rapidjson::Value&>(d) : emptyObject();
-    item.amount = I(r, "amount");
-    item.state = I(r, "state");
-    item.free_amount = I(r, "free_amount");
+    readFields(item, d.IsObject() ? static_cast<const rapidjson::Value&>(d) : emptyObject(), kStoredItem);
     return true;
 }
 
 std::string JsonTool::formatDayStats(const zone::DayStats& stats) {
+    using S = zone::DayStats;
+    static constexpr Field<S> fields[] = {field<&S::day>("day"), field<&S::pass_level>("pass_level"),
+                                          field<&S::unlock_level>("unlock_level"), field<&S::items>("items")};
     rapidjson::Document d(rapidjson::kObjectType);
-    Out(d).i("day", stats.day).i("pass_level", stats.pass_level).i("unlock_level", stats.unlock_level)
-        .items("items", stats.items);
+    writeFields(d, stats, fields, d.GetAllocator());
     return valueToString(d);
 }

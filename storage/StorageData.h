@@ -19,6 +19,7 @@
 #include "storage/SaveStore.h"
 #include "storage/Star.h"
 #include "storage/StarReward.h"
+#include "storage/StorageEvents.h"
 #include "storage/StorageType.h"
 #include "storage/Theme.h"
 #include "storage/Timer.h"
@@ -69,6 +70,8 @@ public:
     // the save data needs no knowledge of it.
     using SoundHook = std::function<void(int index, float volume)>;
     void setSoundHook(SoundHook hook) { soundHook = std::move(hook); }
+    // Where the statistics events go; null drops them. Not owned.
+    void setEvents(StorageEvents* listener) { events = listener ? listener : &noEvents; }
 
     // The saved "lang" when it is one of ours, else the system's (stored).
     void onInit(engine::LanguageType system);
@@ -347,4 +350,6 @@ private:
     SaveStore defaultStore;
     SaveStore* store = &defaultStore;
     SoundHook soundHook;
+    StorageEvents noEvents;
+    StorageEvents* events = &noEvents;
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include <rapidjson/fwd.h>
+#include "platform/base/RapidJsonFwd.h"
 
 #include "platform/layout/ActionTimeline.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include <rapidjson/fwd.h>
+#include "platform/base/RapidJsonFwd.h"
 
 #include "platform/base/Geometry.h"
 

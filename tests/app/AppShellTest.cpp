@@ -22,6 +22,7 @@
 #include "platform/base/Log.h"
 #include "platform/audio/null/NullAudioBackend.h"
 #include "platform/io/UserDefault.h"
+#include "platform/host/HostBridge.h"
 #include "scene/Mgr_Scene.h"
 #include "scene/Mgr_Sound.h"
 #include "scene/UI_Logo.h"
@@ -300,4 +301,17 @@ TEST_F(AppShell, SpendingGoldAfterStartPlaysTheCoinSound) {
     for (const auto& call : backend->getCalls())
         coin = coin || (call.op == engine::AudioOp::Play && call.path == sounds[23]);
     EXPECT_TRUE(coin);
+}
+
+TEST_F(AppShell, SaveDataStatisticsAfterStartReachTheHost) {
+    launch();
+    StorageData* data = StorageData::getInstance();
+    for (int i = 0; i < 600 && !data->isComplete(); ++i) engine::Director::getInstance()->stepFrames(1);
+    ASSERT_TRUE(data->isComplete());
+    engine::HostBridge* host = engine::HostBridge::getInstance();
+    host->clearCalls();
+    data->unlockTheme(data->getTheme(1));
+    ASSERT_NE(data->changeTheme(1), nullptr);
+    ASSERT_EQ(host->callsTo("StatsManager", "jniStatsTheme").size(), 1u);
+    EXPECT_EQ(host->callsTo("StatsManager", "jniStatsTheme")[0].args, engine::HostBridge::Values{2});
 }

@@ -2,9 +2,10 @@
 // the arguments in the host's order.
 #include <gtest/gtest.h>
 
-#include <rapidjson/document.h>
+#include "platform/base/RapidJson.h"
 
 #include "tests/support/BridgeKit.h"
+#include "storage/CState.h"
 #include "storage/Flower.h"
 #include "storage/JsonTool.h"
 
@@ -101,6 +102,63 @@ TEST_F(StatsBridge, SaveDataReportsThemeChangeAndTheDayThroughTheHost) {
     rapidjson::Document doc;
     ASSERT_TRUE(JsonTool::parse(doc, std::get<std::string>(day[0][0])));
     EXPECT_TRUE(doc.IsObject());
+}
+
+TEST_F(StatsBridge, TheDayStatisticsCarryYesterdayUntilTheThirtiethPlayDay) {
+    const struct {
+        int dayBefore;
+        bool sent;
+    } cases[] = {{0, true}, {28, true}, {29, false}, {40, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dayBefore);
+        zone::Player& p = data()->getPlayer();
+        p.day = c.dayBefore;
+        p.pass_level = 7;
+        p.level = 33;
+        host()->clearCalls();
+        clock.advance(86400);
+        data()->onResume();
+        EXPECT_EQ(p.pass_level, 0);
+        const auto day = stats("jniStatsDay");
+        ASSERT_EQ(day.size(), c.sent ? 1u : 0u);
+        if (!c.sent) continue;
+        rapidjson::Document doc;
+        ASSERT_TRUE(JsonTool::parse(doc, std::get<std::string>(day[0][0])));
+        EXPECT_EQ(JsonTool::GetInt(doc, "day", -1), c.dayBefore + 1);
+        EXPECT_EQ(JsonTool::GetInt(doc, "pass_level", -1), 7);
+        EXPECT_EQ(JsonTool::GetInt(doc, "unlock_level", -1), 33);
+        const rapidjson::Value* items = JsonTool::findMember(doc, "items");
+        ASSERT_TRUE(items && items->IsArray());
+        EXPECT_EQ(items->Size(), 4u);
+    }
+}
+
+TEST_F(StatsBridge, RecordsRenewedAtLoadOrResumeReportWhereTheyEnded) {
+    for (const bool atLoad : {true, false}) {
+        SCOPED_TRACE(atLoad ? "load" : "resume");
+        data()->resetTask(CState::Unlocked, clock.now());
+        ASSERT_TRUE(data()->haveTask());
+        data()->getTask().id = 3;
+        data()->collectTask(4, CState::Active);
+        data()->resetChallenge(CState::Active, clock.now());
+        data()->successChallenge();
+        data()->successChallenge();
+        data()->nextChallenge();
+        data()->onSave();
+        host()->clearCalls();
+        clock.advance(86400);
+        if (atLoad) {
+            fresh();
+            data()->setEvents(&StatsListener::shared());
+            load();
+        } else {
+            data()->onResume();
+        }
+        EXPECT_EQ(stats("jniStatsTask"), (std::vector<Values>{{3, 4}}));
+        EXPECT_EQ(stats("jniStatsChallenge"), (std::vector<Values>{{2}}));
+        EXPECT_EQ(data()->getTask().state, CState::New);
+        EXPECT_EQ(data()->getTask().id, 4);
+    }
 }
 
 } // namespace

@@ -71,6 +71,41 @@ TEST_F(DateTimeTest, NextMidnightIsTheStartOfTheFollowingLocalDate) {
     EXPECT_EQ(DateTime::NextMidnight(L(2026, 10, 25, 0, 0, 0, -1)) - L(2026, 10, 25, 0, 0, 0, -1), 25 * 3600);
 }
 
+// A zone whose clocks change at midnight: the spring date starts at 01:00,
+// and in autumn the last hour of a date comes twice.
+class MidnightChangeTest : public CoreTest {
+protected:
+    PinnedClock clock{"<-04>4<-03>,M9.1.6/24,M4.1.6/24"};
+};
+
+TEST_F(MidnightChangeTest, DatesStartWhereverTheirMidnightFalls) {
+    const auto L = &PinnedClock::local;
+    const struct {
+        const char* what;
+        long t;
+        const char* next;
+        long seconds;
+    } cases[] = {
+        {"before the spring change", L(2026, 9, 5, 12, 0, 0, -1), "2026-09-06 01:00:00", 12 * 3600},
+        {"the 23 h date", L(2026, 9, 6, 1, 0, 0, -1), "2026-09-07 00:00:00", 23 * 3600},
+        {"the 25 h date", L(2026, 4, 4, 0, 0, 0, -1), "2026-04-05 00:00:00", 25 * 3600},
+        {"first pass of the repeated hour", L(2026, 4, 4, 23, 30, 0, 1), "2026-04-05 00:00:00", 90 * 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long next = DateTime::NextMidnight(c.t);
+        EXPECT_EQ(DateTime(next).format(), c.next);
+        EXPECT_EQ(next - c.t, c.seconds);
+    }
+    // Half an hour over the missing midnight is a new date; the repeated hour is not.
+    const long lastSpringHour = L(2026, 9, 5, 23, 30, 0, -1);
+    EXPECT_TRUE(DateTime::NewDay(lastSpringHour, lastSpringHour + 1800));
+    EXPECT_EQ(DateTime::PastDays(lastSpringHour, lastSpringHour + 1800), 1);
+    const long firstAutumnPass = L(2026, 4, 4, 23, 10, 0, 1);
+    EXPECT_FALSE(DateTime::NewDay(firstAutumnPass, firstAutumnPass + 3600));
+    EXPECT_TRUE(DateTime::NewDay(firstAutumnPass, firstAutumnPass + 3600 + 3000));
+}
+
 TEST_F(DateTimeTest, FormattersWriteWholeTextsForEveryValue) {
     const struct {
         long s;

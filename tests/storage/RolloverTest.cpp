@@ -9,6 +9,8 @@ namespace {
 
 class RolloverTest : public SaveTest {
 protected:
+    static constexpr ItemID kBoosters[] = {ItemID::AddGrid, ItemID::Undo, ItemID::Refresh, ItemID::Hint};
+
     // A first start at `t`, then a second at `later`.
     void twoStarts(long t, long later) {
         clock.set(t);
@@ -16,7 +18,7 @@ protected:
         load();
         data()->getPlayer().pass_level = 7;
         data()->getPlayer().level = 12;
-        data()->useFreeItem(ItemID::Hint, 3);
+        for (ItemID id : kBoosters) data()->useFreeItem(id, 3);
         data()->onSave();
         clock.set(later);
         restart();
@@ -58,7 +60,7 @@ TEST_F(RolloverTest, ANewLocalDateStartsThePlayDay) {
         EXPECT_EQ(p.day, c.rollover ? 1 : 0);
         EXPECT_EQ(p.pass_level, c.rollover ? 0 : 7);
         EXPECT_EQ(p.attr, c.rollover ? 2 : 0);
-        EXPECT_EQ(data()->getFreeItemAmount(ItemID::Hint), c.rollover ? 5 : 2);
+        for (ItemID id : kBoosters) EXPECT_EQ(data()->getFreeItemAmount(id), c.rollover ? 5 : 2) << itemName(id);
         EXPECT_EQ(data()->getTask().state, c.rollover ? CState::New : CState::Locked);
         EXPECT_EQ(data()->getTask().id, 0);
         EXPECT_EQ(data()->getSystime().current, static_cast<double>(c.second));
@@ -127,6 +129,47 @@ TEST_F(RolloverTest, RecordsRenewOnTheTickAtTheirMidnight) {
     // The new period runs from the timer's own count to the next midnight.
     EXPECT_EQ(data()->taskTimer().current, static_cast<double>(midnight));
     EXPECT_EQ(data()->taskTimer().end, static_cast<double>(L(2026, 6, 17, 0, 0, 0, -1)));
+}
+
+TEST_F(RolloverTest, EveryRunningStateRenewsOnTheTick) {
+    const auto L = &PinnedClock::local;
+    const long evening = L(2026, 6, 15, 23, 59, 0, -1);
+    const double nextEnd = static_cast<double>(L(2026, 6, 17, 0, 0, 0, -1));
+    using Timer = const zone::Timer& (*)(StorageData&);
+    using State = int (*)(StorageData&);
+    const Timer wheelTimer = [](StorageData& d) -> const zone::Timer& { return d.getLucky().timer; };
+    const State wheelState = [](StorageData& d) { return d.getLucky().state; };
+    const Timer taskTimer = [](StorageData& d) -> const zone::Timer& { return d.getTask().timer; };
+    const State taskState = [](StorageData& d) { return d.getTask().state; };
+    const Timer challengeTimer = [](StorageData& d) -> const zone::Timer& { return d.getChallenge().timer; };
+    const State challengeState = [](StorageData& d) { return d.getChallenge().state; };
+    const struct {
+        const char* what;
+        void (StorageData::*reset)(int, long);
+        int state, renewed;
+        Timer timer;
+        State stateOf;
+    } rows[] = {
+        {"wheel Active", &StorageData::resetLucky, CState::Active, CState::New, wheelTimer, wheelState},
+        {"wheel Complete", &StorageData::resetLucky, CState::Complete, CState::New, wheelTimer, wheelState},
+        {"wheel New", &StorageData::resetLucky, CState::New, CState::New, wheelTimer, wheelState},
+        {"task Active", &StorageData::resetTask, CState::Active, CState::New, taskTimer, taskState},
+        {"task Complete", &StorageData::resetTask, CState::Complete, CState::New, taskTimer, taskState},
+        {"challenge New", &StorageData::resetChallenge, CState::New, CState::Active, challengeTimer, challengeState},
+        {"challenge Active", &StorageData::resetChallenge, CState::Active, CState::Active, challengeTimer,
+         challengeState},
+    };
+    load();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        (data()->*row.reset)(row.state, evening);
+        tick(590);
+        EXPECT_EQ(row.stateOf(*data()), row.state);
+        EXPECT_LT(row.timer(*data()).end, nextEnd);
+        tick(20);
+        EXPECT_EQ(row.stateOf(*data()), row.renewed);
+        EXPECT_EQ(row.timer(*data()).end, nextEnd);
+    }
 }
 
 TEST_F(RolloverTest, FinishedRecordsRenewOnlyWhenBroughtToTheWallClock) {

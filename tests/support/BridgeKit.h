@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/SaveKit.h"
+#include "bridge/StatsListener.h"
 #include "bridge/HostExports.h"
 #include "bridge/Mgr_Ads.h"
 #include "bridge/Mgr_Remote.h"
@@ -13,8 +14,8 @@
 #include "platform/host/HostBridge.h"
 
 // The four bridges fresh and started as the shell starts them, over loaded
-// save data and texts, with the host stand-in emptied and the waiting
-// panel's texts recorded.
+// save data (its statistics connected) and texts, with the host stand-in
+// emptied and the waiting panel's texts recorded.
 class BridgeTest : public SaveTest {
 protected:
     using Values = engine::HostBridge::Values;
@@ -28,6 +29,8 @@ protected:
         Mgr_Ads::getInstance()->onInit();
         Mgr_Stats::getInstance()->onInit();
         Mgr_Social::getInstance()->onInit();
+        // The save data's statistics reach the bridge as the shell connects them.
+        data()->setEvents(&StatsListener::shared());
         Mgr_Ads::getInstance()->setRequestDisplay(
             [this](const std::string& text, float seconds) { shown.emplace_back(text, seconds); });
     }
