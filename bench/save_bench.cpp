@@ -14,25 +14,11 @@
 #include "storage/LocalData.h"
 #include "storage/SaveStore.h"
 #include "storage/StorageData.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 constexpr long kNow = 1781517600; // a June noon
-
-struct SaveFolder {
-    std::string path;
-    SaveFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tiletray-save-bench-XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (::mkdtemp(buf.data())) path = buf.data();
-    }
-    ~SaveFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
 
 // A played save: every record unlocked and running.
 StorageData* startGame(SaveStore& store) {
@@ -51,13 +37,13 @@ StorageData* startGame(SaveStore& store) {
 // or, as on a pause during play, only the running timers (four).
 void BM_SaveAllKeyedRecords(benchmark::State& state) {
     const bool everything = state.range(0) != 0;
-    SaveFolder folder;
-    if (folder.path.empty()) {
+    TempDir folder;
+    if (folder.path().empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
     DateTime::setTimeSource([] { return kNow; });
-    engine::UserDefault file(folder.path + "/save.store");
+    engine::UserDefault file(folder.file("save.store"));
     SaveStore store(&file);
     StorageData* data = startGame(store);
     for (int level = 1; level < 30; ++level) data->successLevel(level, 3, 1000);
@@ -81,13 +67,13 @@ void BM_SaveAllKeyedRecords(benchmark::State& state) {
 BENCHMARK(BM_SaveAllKeyedRecords)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_FullLoad(benchmark::State& state) {
-    SaveFolder folder;
-    if (folder.path.empty()) {
+    TempDir folder;
+    if (folder.path().empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
     DateTime::setTimeSource([] { return kNow; });
-    const std::string path = folder.path + "/save.store";
+    const std::string path = folder.file("save.store");
     {
         engine::UserDefault file(path);
         SaveStore store(&file);

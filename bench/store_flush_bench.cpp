@@ -10,16 +10,9 @@
 #include <vector>
 
 #include "platform/io/UserDefault.h"
+#include "tests/support/TempDir.h"
 
 namespace {
-
-std::string makeFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tiletray-bench-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    return ::mkdtemp(buf.data()) ? buf.data() : "";
-}
 
 void fill(engine::UserDefault& store, long round) {
     for (int i = 0; i < 200; ++i) {
@@ -30,7 +23,8 @@ void fill(engine::UserDefault& store, long round) {
 }
 
 void BM_DurableFlush20KB(benchmark::State& state) {
-    const std::string folder = makeFolder();
+    const TempDir dir;
+    const std::string& folder = dir.path();
     if (folder.empty()) {
         state.SkipWithError("no temporary folder");
         return;
@@ -51,8 +45,6 @@ void BM_DurableFlush20KB(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(std::filesystem::file_size(folder + "/UserDefault.store")));
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 BENCHMARK(BM_DurableFlush20KB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -10,6 +10,7 @@
 #include "platform/scene/TextureCache.h"
 #include "scene/Mgr_Sound.h"
 #include "scene/UI_Logo.h"
+#include "tests/support/TempDir.h"
 
 using namespace scenekit;
 
@@ -25,18 +26,15 @@ protected:
     }
     void TearDown() override {
         SceneTest::TearDown();
-        std::error_code ec;
-        if (!overrides.empty()) std::filesystem::remove_all(overrides, ec);
     }
 
     // Files put in front of the game's data.
     void overrideFile(const std::string& name, const std::string& text) {
-        if (overrides.empty()) {
-            std::string pattern = (std::filesystem::temp_directory_path() / "tt-logo-XXXXXX").string();
-            if (::mkdtemp(pattern.data())) overrides = pattern;
-            engine::FileUtils::getInstance()->addSearchPath(overrides + "/", true);
+        if (!overriding) {
+            engine::FileUtils::getInstance()->addSearchPath(overrides.path() + "/", true);
+            overriding = true;
         }
-        const std::filesystem::path path = std::filesystem::path(overrides) / name;
+        const std::filesystem::path path = std::filesystem::path(overrides.path()) / name;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
@@ -55,7 +53,8 @@ protected:
         for (int i = 0; i < 100 && logo->getLoadFlag() == flag; ++i) frames(1);
     }
 
-    std::string overrides;
+    TempDir overrides;
+    bool overriding = false;
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "scene/UI_Load.h"
 #include "scene/UI_Logo.h"
 #include "storage/CState.h"
+#include "tests/support/TempDir.h"
 
 using namespace scenekit;
 
@@ -347,18 +348,15 @@ class SceneChange : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "tt-store-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) dir = pattern;
-        storePath = dir + "/store.json";
+        storePath = dir.file("store.json");
         engine::UserDefault::getInstance()->setFilePath(storePath);
     }
     void TearDown() override {
         SceneTest::TearDown();
         engine::UserDefault::getInstance()->setFilePath("");
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
-    std::string dir, storePath;
+    TempDir dir;
+    std::string storePath;
 };
 
 TEST_F(SceneChange, SavesBeforeTheLoadingPanelExistsThenSwapsThePanels) {

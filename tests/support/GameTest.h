@@ -12,22 +12,15 @@
 #include "platform/io/UserDefault.h"
 #include "storage/LocalData.h"
 #include "storage/StorageData.h"
+#include "tests/support/TempDir.h"
 
 // Puts every game singleton and the pool back as a fresh start finds them.
 // The shared store lives on a file of the test's own, so no test reads what
 // another left, nor writes outside the temporary folder.
 class GameTest : public CoreTest {
 protected:
-    GameTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tt-store-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) _storeDir = pattern;
-        engine::UserDefault::getInstance()->setFilePath(_storeDir + "/UserDefault.store");
-    }
-    ~GameTest() override {
-        engine::UserDefault::getInstance()->setFilePath("");
-        std::error_code ec;
-        if (!_storeDir.empty()) std::filesystem::remove_all(_storeDir, ec);
-    }
+    GameTest() { engine::UserDefault::getInstance()->setFilePath(_storeDir.file("UserDefault.store")); }
+    ~GameTest() override { engine::UserDefault::getInstance()->setFilePath(""); }
 
     void TearDown() override {
         if (LocalData* l = LocalData::getInstance()) l->onClear(false);
@@ -37,21 +30,13 @@ protected:
     }
 
 private:
-    std::string _storeDir;
+    TempDir _storeDir;
 };
 
 // A private asset root in a temporary folder; the fixture restores the default.
 class TempAssetRoot {
 public:
-    TempAssetRoot() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tt-game-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) _root = pattern;
-        engine::FileUtils::getInstance()->setAssetRoot(_root);
-    }
-    ~TempAssetRoot() {
-        std::error_code ec;
-        if (!_root.empty()) std::filesystem::remove_all(_root, ec);
-    }
+    TempAssetRoot() : _root(_dir.path()) { engine::FileUtils::getInstance()->setAssetRoot(_root); }
     TempAssetRoot(const TempAssetRoot&) = delete;
     TempAssetRoot& operator=(const TempAssetRoot&) = delete;
 
@@ -65,6 +50,7 @@ public:
     }
 
 private:
+    TempDir _dir;
     std::string _root;
 };
 

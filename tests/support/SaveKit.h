@@ -12,6 +12,7 @@
 #include "storage/LocalData.h"
 #include "storage/SaveStore.h"
 #include "storage/StorageData.h"
+#include "tests/support/TempDir.h"
 
 // A store on its own file that records every write and flush, in order.
 class RecordingStore : public SaveStore {
@@ -48,20 +49,16 @@ private:
 class SaveTest : public GameTest {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tt-save-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) _dir = pattern;
         clock.set(PinnedClock::local(2026, 6, 15, 12));
         fresh();
     }
     void TearDown() override {
         StorageData::resetInstance();
         _store.reset();
-        std::error_code ec;
-        if (!_dir.empty()) std::filesystem::remove_all(_dir, ec);
         GameTest::TearDown();
     }
 
-    std::string storePath() const { return _dir + "/save.store"; }
+    std::string storePath() const { return _dir.file("save.store"); }
     // As if the game had never run (the next fresh() reads nothing).
     void wipeStore() {
         std::error_code ec;
@@ -98,6 +95,6 @@ protected:
     std::vector<std::pair<int, float>> sounds;
 
 private:
-    std::string _dir;
+    TempDir _dir;
     std::unique_ptr<RecordingStore> _store;
 };

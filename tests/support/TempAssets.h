@@ -15,6 +15,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "platform/scene/TextureCache.h"
+#include "tests/support/TempDir.h"
 
 namespace testassets {
 
@@ -22,16 +23,8 @@ namespace testassets {
 // pictures and documents into it. Restores the default root when done.
 class TempAssets {
 public:
-    TempAssets() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tt-assets-XXXXXX").string();
-        if (mkdtemp(tmpl.data())) _root = tmpl;
-        engine::AssetReader::setRoot(_root);
-    }
-    ~TempAssets() {
-        engine::AssetReader::setRoot("");
-        std::error_code ec;
-        if (!_root.empty()) std::filesystem::remove_all(_root, ec);
-    }
+    TempAssets() : _root(_dir.path()) { engine::AssetReader::setRoot(_root); }
+    ~TempAssets() { engine::AssetReader::setRoot(""); }
     TempAssets(const TempAssets&) = delete;
     TempAssets& operator=(const TempAssets&) = delete;
 
@@ -61,6 +54,7 @@ private:
         std::filesystem::create_directories(std::filesystem::path(_root + "/" + name).parent_path(), ec);
     }
 
+    TempDir _dir;
     std::string _root;
 };
 
