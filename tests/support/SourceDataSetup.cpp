@@ -1,5 +1,5 @@
-// Linked into every test program above the base module: before any test runs,
-// the program reads the committed assets unless a test points elsewhere;
+// Linked into every test, benchmark and fuzz program above the base module:
+// before it runs, the program reads the committed assets unless it points elsewhere;
 // reset() of the file utilities comes back to them.
 #include "platform/io/FileUtils.h"
 
