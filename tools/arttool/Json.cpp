@@ -1,8 +1,5 @@
 #include "tools/arttool/Json.h"
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-
 #include <cmath>
 
 namespace art {

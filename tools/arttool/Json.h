@@ -1,6 +1,6 @@
 #pragma once
 
-#include <rapidjson/document.h>
+#include "platform/base/RapidJson.h"
 
 #include <initializer_list>
 #include <string>
