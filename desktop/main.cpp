@@ -2,13 +2,15 @@
 //
 //   tiletray [--headless] [--frames N] [--size WxH] [--screenshot out.png]
 //            [--shot N:out.png]... [--assets DIR] [--locale ll_CC] [--no-audio]
-//            [--backend-check] [--video-answer N]
+//            [--backend-check] [--video-answer N] [--level N] [--autoplay]
+//            [--seed N] [--save-dir DIR]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 
 #include "app/AppEntry.h"
 #include "desktop/BackendCheckApp.h"
+#include "desktop/LevelRun.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/sdl/DesktopHost.h"
@@ -27,6 +30,7 @@
 #include "platform/scene/Director.h"
 #include "platform/io/FileUtils.h"
 #include "platform/host/HostBridge.h"
+#include "platform/base/RandomHelper.h"
 #include "platform/audio/sdl/SdlMixerAudioBackend.h"
 
 namespace {
@@ -37,6 +41,10 @@ const char* const kTitle = "Tile Tray";
 
 // Files the game cannot start without: a folder lacking them holds no game data.
 const char* const kGameData[] = {"ui/UILogo.json", "prefabs/LoadNode.json", "data/storage.json", "levels/level_1.json"};
+
+// A headless autoplayed run without --frames stops at the level's end or
+// after this many frames (ten minutes of play).
+constexpr int kAutoplayFrames = 36000;
 
 void usage(std::FILE* to) {
     std::fputs(
@@ -51,7 +59,14 @@ void usage(std::FILE* to) {
         "  --no-audio          keep the silent audio backend\n"
         "  --backend-check     show the backend check scene instead of the game\n"
         "  --video-answer N    the host has a video loaded and answers every request with N\n"
-        "                      (1 watched, 2 cancelled, else failed); without it no video is loaded\n",
+        "                      (1 watched, 2 cancelled, else failed); without it no video is loaded\n"
+        "  --level N           once start-up is done, start level N as the level tab does\n"
+        "  --autoplay          tap tiles by rule through the touch path; headless, the run\n"
+        "                      ends a second after the level ends (at most 36000 frames)\n"
+        "  --seed N            seed the shared random engine and rand() for a repeatable run\n"
+        "  --save-dir DIR      folder of the saved records (default: the per-user data folder)\n"
+        "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
+        "state, score, stars and result.\n",
         to);
 }
 
@@ -107,6 +122,9 @@ int main(int argc, char** argv) {
     std::string assets = TT_SOURCE_DIR "/data";
     bool audio = true;
     bool backendCheck = false;
+    bool framesGiven = false;
+    LevelRun::Options levelOptions;
+    std::string saveDir;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -115,6 +133,7 @@ int main(int argc, char** argv) {
         } else if (a == "--frames") {
             const char* v = value();
             if (!parseInt(v, options.frames)) return badValue(a, v);
+            framesGiven = true;
         } else if (a == "--size") {
             const char* v = value();
             int w = 0, h = 0;
@@ -153,6 +172,21 @@ int main(int argc, char** argv) {
             const long n = v ? std::strtol(v, &end, 10) : 0;
             if (!v || !*v || *end || n < -1000 || n > 1000) return badValue(a, v);
             engine::HostBridge::getInstance()->answerVideosWith(static_cast<int>(n));
+        } else if (a == "--level") {
+            const char* v = value();
+            if (!parseInt(v, levelOptions.level) || levelOptions.level < 1) return badValue(a, v);
+        } else if (a == "--autoplay") {
+            levelOptions.autoplay = true;
+        } else if (a == "--seed") {
+            const char* v = value();
+            int seed = 0;
+            if (!parseInt(v, seed)) return badValue(a, v);
+            engine::RandomHelper::seed(static_cast<std::uint32_t>(seed));
+            std::srand(static_cast<unsigned>(seed));
+        } else if (a == "--save-dir") {
+            const char* v = value();
+            if (!v || !*v) return badValue(a, v);
+            saveDir = v;
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
@@ -161,6 +195,14 @@ int main(int argc, char** argv) {
             usage(stderr);
             return 2;
         }
+    }
+    if (levelOptions.level > 0 && !backendCheck && !LevelRun::canStartLevels()) {
+        std::fputs("tiletray: this build has no level flow to start a level with\n", stderr);
+        return 2;
+    }
+    if (levelOptions.autoplay && options.headless) {
+        levelOptions.endWhenOver = true;
+        if (!framesGiven) options.frames = kAutoplayFrames;
     }
     if (!screenshot.empty()) options.screenshots[options.frames > 0 ? options.frames : 1] = screenshot;
     if (!backendCheck) {
@@ -179,6 +221,15 @@ int main(int argc, char** argv) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setDefaultAssetRoot(assets);
     files->setDataFolderName(kDataFolderName);
+    if (!saveDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(saveDir, ec);
+        if (!std::filesystem::is_directory(saveDir, ec)) {
+            std::fprintf(stderr, "tiletray: cannot use the save folder %s\n", saveDir.c_str());
+            return 2;
+        }
+        files->setWritablePath(saveDir);
+    }
     engine::skeletal::ArmatureFactory::getInstance()->setAssetRoot(assets);
 
     // Real sound in a window when a device opens; headless runs and machines
@@ -192,21 +243,24 @@ int main(int argc, char** argv) {
     }
 
     int code = 0;
-    auto runApp = [&](engine::Application& app) {
+    auto runApp = [&](engine::Application& app, LevelRun* run) {
         if (!locale.empty()) app.setLocaleOverride(locale);
         app.setURLOpener(engine::DesktopUrlOpener().asOpener());
         engine::DesktopHost host(options);
+        if (run) run->attach();
         code = host.run(app);
         if (code != 0) std::fprintf(stderr, "tiletray: %s\n", host.getError().c_str());
+        if (run && options.headless) std::printf("%s\n", run->summary(host.getFrameCount()).c_str());
         engine::AudioEngine::end();
         engine::Director::getInstance()->reset();
     };
     if (backendCheck) {
         desktop::BackendCheckApp app(audioName);
-        runApp(app);
+        runApp(app, nullptr);
     } else {
         applicationInit();
-        if (GameApplication* app = heldApplication()) runApp(*app);
+        LevelRun run(levelOptions);
+        if (GameApplication* app = heldApplication()) runApp(*app, &run);
         releaseApplication();
     }
     engine::AudioEngine::setBackend(nullptr);

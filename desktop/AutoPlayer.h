@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/base/Geometry.h"
+
+class Card;
+class Model;
+
+namespace engine {
+class EventDispatcher;
+}
+
+// A player for runs without a person. It taps through the touch dispatcher
+// at a tile's point on screen, as a finger does, and reads the board only
+// through its public maps. It takes an uncovered tile of a face the tray
+// holds twice, else once, else of the face with the most uncovered tiles.
+// Ties go to the tile first from the top layer down in cell order, never to
+// a face number: the face order is shuffled from the random device, and a
+// seeded run must play the same whatever faces it dealt.
+class AutoPlayer {
+public:
+    // At most one tap every `framesPerTap` frames (at least 1).
+    explicit AutoPlayer(int framesPerTap = 6);
+
+    // The tile the rule takes now; null when no uncovered tile can be taken
+    // or the tray is full.
+    static Card* choose(const Model& board);
+    // The screen point over the tile's anchor cell.
+    static engine::Vec2 pointOf(const Model& board, const Card& tile);
+
+    // One frame: while `playing` and when the pace allows, one tap (touch
+    // began and ended) at the chosen tile. True when it tapped.
+    bool onFrame(const Model* board, bool playing, engine::EventDispatcher* input);
+    int getTaps() const { return taps; }
+
+private:
+    int framesPerTap;
+    int wait = 0;
+    int taps = 0;
+};
