@@ -1,0 +1,43 @@
+# Runs the runner with a save folder of its own and checks what it leaves:
+#   -DCMD=prog|arg|...  the run ('|' between arguments); --save-dir SAVE is added
+#   -DSAVE=/full/path   the save folder, emptied first
+#   -DSUMMARY=regex     the summary line (the last "tiletray: frames" line) must match
+#   -DSTORE=regex       a line of text in the saved store must match (optional)
+#   -DREPEAT=2          a second run over a fresh folder prints the same summary line
+string(REPLACE "|" ";" _cmd "${CMD}")
+if(NOT REPEAT)
+  set(REPEAT 1)
+endif()
+
+function(_run_once out_summary)
+  file(REMOVE_RECURSE "${SAVE}")
+  execute_process(COMMAND ${_cmd} --save-dir "${SAVE}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "exit code ${rc}; output:\n${out}${err}")
+  endif()
+  string(REGEX MATCHALL "tiletray: frames [^\n]*" lines "${out}")
+  list(LENGTH lines n)
+  if(NOT n EQUAL 1)
+    message(FATAL_ERROR "expected one summary line, got ${n}:\n${out}${err}")
+  endif()
+  if(NOT lines MATCHES "${SUMMARY}")
+    message(FATAL_ERROR "summary '${lines}' does not match '${SUMMARY}'")
+  endif()
+  if(STORE)
+    file(STRINGS "${SAVE}/UserDefault.store" texts)
+    string(REGEX MATCH "${STORE}" found "${texts}")
+    if(NOT found)
+      message(FATAL_ERROR "the store in ${SAVE} holds nothing matching '${STORE}'")
+    endif()
+  endif()
+  set(${out_summary} "${lines}" PARENT_SCOPE)
+endfunction()
+
+_run_once(first)
+if(REPEAT GREATER 1)
+  _run_once(second)
+  if(NOT first STREQUAL second)
+    message(FATAL_ERROR "two runs differ:\n  ${first}\n  ${second}")
+  endif()
+endif()
+message(STATUS "${first}")
