@@ -331,6 +331,26 @@ TEST_F(LevelFlowTest, ReplayKeepsTheTargetAndTheNextLevelLoadsItsOwn) {
     EXPECT_EQ(scenes()->getToUIFlag(), uiflag::Farm);
 }
 
+// Damaged documents give a target within 0 and the int range; a file that
+// does not parse keeps the document and the target before it.
+TEST_F(LevelFlowTest, ADamagedScoreGivesATargetInRange) {
+    TempAssetRoot files;
+    struct Case {
+        std::string doc;
+        int target;
+    };
+    const std::vector<Case> cases = {
+        {R"({"score":120})", 240}, {R"({"score":-5})", 0},          {R"({"score":2000000000})", 2147483646},
+        {R"({"score":"9"})", 0},   {R"({"score":120})", 240},       {"not json", 240},
+        {R"([1,2])", 0},
+    };
+    for (const Case& c : cases) {
+        files.write("levels/level_3.json", c.doc);
+        game()->loadGame(3);
+        EXPECT_EQ(game()->targetScore(), c.target) << c.doc;
+    }
+}
+
 TEST_F(LevelFlowTest, ARefusedReviveLosesTheLevel) {
     playLevel(7);
     StorageData::getInstance()->getLevel().fail = 0;
