@@ -8,6 +8,7 @@
 #include "bridge/Mgr_Social.h"
 #include "bridge/Mgr_Stats.h"
 #include "core/Root_Object.h"
+#include "app/GameListener.h"
 #include "game/GameBg.h"
 #include "game/Mgr_Game.h"
 #include "platform/base/Application.h"
@@ -86,7 +87,10 @@ void Mgr_App::start() {
         });
         data->setEvents(&StatsListener::shared());
     }
-    if (Mgr_Game* game = Mgr_Game::getInstance()) game->onInit();
+    if (Mgr_Game* game = Mgr_Game::getInstance()) {
+        game->onInit();
+        game->setEvents(&GameListener::shared());
+    }
     Mgr_Remote::getInstance()->onInit();
     Mgr_Ads::getInstance()->onInit();
     Mgr_Stats::getInstance()->onInit();

@@ -3,12 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "game/GameInfo.h"
 #include "game/ZGrid3D.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/RapidJson.h"
+#include "storage/Item.h"
+#include "storage/ItemID.h"
 
+class GameEvents;
 class Model;
 class UI_Game;
+
+namespace engine {
+class Node;
+}
 
 // The level states held by the level-flow manager and advanced by the board.
 namespace game {
@@ -51,9 +59,11 @@ enum State : int {
 };
 } // namespace game
 
-// The level-flow manager: the level's document, score and target, the level
-// state with the entry step of each change, the shuffled order of the tile
-// faces and the grid geometry. Holds plain links to the board and the screen.
+// The level-flow manager: the level's document, score and target, the
+// per-level statistics, the level state with the entry step of each change
+// and every road out of play; the shuffled orders of the tile faces, the
+// items gained and the grid geometry. Holds plain links to the board and the
+// screen, which the scene owns.
 class Mgr_Game {
 public:
     static constexpr int kFaceCount = 25;
@@ -71,8 +81,22 @@ public:
     virtual void setModel(Model* board) { model = board; }
     virtual int getLevel() const { return level; }
     virtual void setLevel(int n) { level = n; }
+    virtual int getTipLucky() const { return tipLucky; }
+    virtual void setTipLucky(int n) { tipLucky = n; }
+    virtual int getTipLuckyLimit() const { return tipLuckyLimit; }
+    virtual void setTipLuckyLimit(int n) { tipLuckyLimit = n; }
+    virtual engine::Node* getCat() const { return cat; }
+    virtual void setCat(engine::Node* node) { cat = node; }
+    virtual engine::Node* getBee() const { return bee; }
+    virtual void setBee(engine::Node* node) { bee = node; }
+    // The spare integer; the non-const getTypes below is the face order.
+    virtual int getTypes() const { return types; }
+    virtual void setTypes(int n) { types = n; }
     virtual bool init();
     virtual void onClear(bool construct);
+
+    // Where statistics, the banner and the rate count go; none drops them.
+    void setEvents(GameEvents* listener) { events = listener; }
 
     // Start-up: the face orders.
     void onInit();
@@ -82,6 +106,12 @@ public:
     // The screen and its board register while the screen builds.
     void onInitGame(UI_Game* ui, Model* board);
 
+    // A level from the level tab: the level values reset, the document
+    // loaded; the caller then changes scene.
+    void gotoGame(int levelNumber, bool addGrid);
+    // The level's document and its target (2 x "score").
+    void loadGame(int levelNumber);
+
     // Runs the state's entry step now, or with a positive delay as a delayed
     // action on the board (dropped when there is no board).
     void setState(int newState, float delay = 0);
@@ -89,10 +119,26 @@ public:
     bool isPlaying() const { return state == game::Playing; }
 
     rapidjson::Document& getLevelDoc() { return levelDoc; }
+    GameInfo& getGameInfo() { return info; }
+    const GameInfo& getGameInfo() const { return info; }
+
+    // The tutorial clip of levels 1 to 4, else play at once.
     void showTutorial();
     void gotoPlay();
+    void gotoWinStreak() { gotoPlay(); }
 
-    // Adds the points to the level and shows them on the board.
+    // The roads out of play.
+    void gotoRevive();
+    void doRevive(bool revive, bool byVideo);
+    void gotoFail();
+    void gotoSuc();
+    void doPass();
+    void gotoReplay();
+    void gotoNext();
+    void gotoMap(bool flag);
+    void gotoWin();
+
+    // Adds the points to the level and shows them on the board and the bar.
     void addScoreEffect(int points, float scale, const engine::Vec2& position, const std::string& clip,
                         const std::string& font);
     int targetScore() const { return scoreTarget; }
@@ -100,6 +146,25 @@ public:
     int getTotalScore() const { return totalScore; }
     // The score bar's percent: capped at 100, and 100 for a target of 0.
     int scorePercent() const;
+    // The stars of a score against a target: 1, 2, 3 at 33, 66, 99 percent;
+    // a target of 0 gives 3 for a positive score, else 0.
+    static int starsFor(int score, int target);
+
+    // Runs a booster on the board, only in play; counted when it ran.
+    bool useItem(int id);
+    bool isUsedProp() const;
+    void autoTipProp(int id);
+    void showFinger(const engine::Vec2& position, float seconds);
+
+    // Items gained, for the items-received popup; each also granted.
+    void addItem(ItemID id, int amount, int source);
+    void addItem(const std::string& name, int amount, int source);
+    void addItem(const Item& item, int source);
+    void addItem(const std::vector<Item>& list, int source);
+    // One {"id", "amount"} object or an array of them; others are skipped.
+    void addItem(const rapidjson::Value& value, int source);
+    const std::vector<Item>& getItems() const { return items; }
+    void clearItems() { items.clear(); }
 
     // Faces.
     void randomTile();
@@ -111,9 +176,32 @@ public:
     int realCardTypes(int n) const;
     void changeTiles();
 
+    // Theme files.
+    static std::string getBgFile(int theme);
+    static std::string getThemeFile(int theme);
+    static std::string getThemePlist(int theme);
+
     // Geometry: a cell is 57 x 57 design pixels.
     static engine::Vec2 grid3dToVec2(const ZGrid3D& cell);
     static ZGrid3D vec2ToGrid3d(const engine::Vec2& point, int z);
+
+    // Kept for features nothing opens.
+    void gotoRetry();
+    void gotoLevel(bool flag);
+    void onFailRetry() {}
+    void onReset();
+    void giveUpGame();
+    void showSupply();
+    int countHard(int levelNumber);
+    bool needTipLucky() const { return tipLucky >= tipLuckyLimit; }
+    void resetTipLucky(bool flag);
+    bool isContinue() const { return continueFlag; }
+    void setContinue(bool flag) { continueFlag = flag; }
+    void initBee() {}
+    void resetBee() {}
+    void clearDragonBones() {}
+    void randomSupply() {}
+    bool isCanRevive() const { return true; }
 
 protected:
     Mgr_Game();
@@ -122,13 +210,29 @@ private:
     static Mgr_Game* _gInstance;
     static void shuffle(std::vector<int>& order);
 
+    GameEvents& listener() const;
+    // The per-level reset: statistics, score and the spare integer.
+    void resetLevel();
+    // Opens the panel with the screen beneath as its parent; false when no
+    // panel stands afterwards (no screen, or nothing could be made).
+    bool pushOverScreen(int flag, const std::string& data);
+
     rapidjson::Document levelDoc;
     int state = game::None;
+    std::vector<Item> items;
     std::vector<int> tileOrder;
     std::vector<int> challengeOrder;
     UI_Game* gameUI = nullptr;
     Model* model = nullptr;
     int level = 0;
+    GameInfo info;
     int totalScore = 0;
     int scoreTarget = kDefaultTarget;
+    int tipLucky = 0;
+    int tipLuckyLimit = 0;
+    bool continueFlag = false;
+    int types = 0;
+    engine::Node* cat = nullptr;
+    engine::Node* bee = nullptr;
+    GameEvents* events = nullptr;
 };

@@ -160,6 +160,14 @@ public:
     void gotoWin();
     int remaindCard() const { return remaindCardCount; }
 
+    // --- undo, revive, the extra slot and the boosters the level flow runs;
+    // true from the boosters when they ran
+    bool doUndo(bool revive);
+    void doRevive();
+    void doAddGrid();
+    bool doHint(bool idle);
+    bool doRefresh();
+    void initWinStreak();
     // --- die effects
     void playDieEft(Card* tile, engine::Node* parent);
     void animListener(engine::skeletal::ArmatureDisplay* display);

@@ -12,27 +12,29 @@ class MgrGameTest : public BoardTest {};
 
 TEST_F(MgrGameTest, DelayedStateWaitsOnTheBoardAndIsDroppedWithoutOne) {
     game()->onInitGame(nullptr, model);
-    // States without a board step, so only the delay moves them.
-    game()->setState(game::GotoRetry, 0.2f);
+    // States without an entry or a board step, so only the delay moves them;
+    // 21 is no state at all.
+    constexpr int kUnused = 21;
+    game()->setState(game::WaitEffects, 0.2f);
     EXPECT_EQ(state(), game::InitGame);
     director()->stepSeconds(0.15f);
     EXPECT_EQ(state(), game::InitGame);
     director()->stepSeconds(0.1f);
-    EXPECT_EQ(state(), game::GotoRetry);
+    EXPECT_EQ(state(), game::WaitEffects);
 
     // The board leaves: its pending change goes with it.
-    game()->setState(game::GotoFail, 0.1f);
+    game()->setState(kUnused, 0.1f);
     engine::RefGuard keep(model);
     model->removeFromParent();
     director()->stepSeconds(0.3f);
-    EXPECT_EQ(state(), game::GotoRetry);
+    EXPECT_EQ(state(), game::WaitEffects);
 
     game()->setModel(nullptr);
-    game()->setState(game::GotoFail, 0.1f);
+    game()->setState(kUnused, 0.1f);
     director()->stepSeconds(0.3f);
-    EXPECT_EQ(state(), game::GotoRetry);
-    game()->setState(game::GotoFail, 0);
-    EXPECT_EQ(state(), game::GotoFail);
+    EXPECT_EQ(state(), game::WaitEffects);
+    game()->setState(kUnused, 0);
+    EXPECT_EQ(state(), kUnused);
     EXPECT_FALSE(game()->isPlaying());
     scene->addChild(model, 1);
     game()->setModel(model);
