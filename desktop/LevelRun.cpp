@@ -16,28 +16,6 @@ const char* const kFrameKey = "desktop.levelRun";
 // records are written at once, this lets its clips and sounds start.
 constexpr int kFramesAfterOver = 60;
 
-// The level-flow manager's entry and its statistics are reached by name, so
-// the runner builds with a manager that lacks them (it then starts nothing).
-template <class Game>
-constexpr bool kHasLevelEntry = requires(Game* game) { game->gotoGame(1, false); };
-
-template <class Game>
-bool enterLevel(Game* game, int level) {
-    if constexpr (kHasLevelEntry<Game>) {
-        game->gotoGame(level, false);
-        return true;
-    } else {
-        return false;
-    }
-}
-
-template <class Game>
-int starsOf(Game* game) {
-    if constexpr (requires { game->getInfo().star; }) return game->getInfo().star;
-    else if constexpr (requires { game->getGameInfo().star; }) return game->getGameInfo().star;
-    else return -1;
-}
-
 } // namespace
 
 LevelRun::LevelRun(const Options& runOptions) : options(runOptions) {}
@@ -45,8 +23,6 @@ LevelRun::LevelRun(const Options& runOptions) : options(runOptions) {}
 LevelRun::~LevelRun() {
     if (attached) engine::Director::getInstance()->getScheduler()->unschedule(kFrameKey, nullptr);
 }
-
-bool LevelRun::canStartLevels() { return kHasLevelEntry<Mgr_Game>; }
 
 const char* LevelRun::resultOf(int state) {
     switch (state) {
@@ -76,7 +52,7 @@ void LevelRun::startLevel() {
     // Start-up ends on the home screen; a scene change still running is left alone.
     if (!scenes || scenes->getSceneFlag() != uiflag::Farm || scenes->getToUIFlag() != uiflag::None) return;
     started = true;
-    if (!enterLevel(Mgr_Game::getInstance(), options.level)) return;
+    Mgr_Game::getInstance()->gotoGame(options.level, false);
     scenes->changeUI(uiflag::Load, scenes->getSceneFlag(), uiflag::Game);
 }
 
@@ -97,6 +73,6 @@ std::string LevelRun::summary(int frames) const {
     char line[256];
     std::snprintf(line, sizeof line, "tiletray: frames %d scene %d level %d state %d score %d stars %d result %s", frames,
                   scenes ? scenes->getSceneFlag() : uiflag::None, game->getLevel(), game->getState(),
-                  game->getTotalScore(), starsOf(game), resultOf(game->getState()));
+                  game->getTotalScore(), game->getGameInfo().star, resultOf(game->getState()));
     return line;
 }

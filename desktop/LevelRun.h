@@ -24,8 +24,6 @@ public:
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
 
-    // Whether this build's level-flow manager can start a level.
-    static bool canStartLevels();
     // "win", "loss", "playing" (from the build to the end of play) or "none".
     static const char* resultOf(int state);
 

@@ -196,10 +196,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (levelOptions.level > 0 && !backendCheck && !LevelRun::canStartLevels()) {
-        std::fputs("tiletray: this build has no level flow to start a level with\n", stderr);
-        return 2;
-    }
     if (levelOptions.autoplay && options.headless) {
         levelOptions.endWhenOver = true;
         if (!framesGiven) options.frames = kAutoplayFrames;
