@@ -65,7 +65,8 @@ public:
     static engine::Director* director() { return engine::Director::getInstance(); }
 
     // From the document to the first Playing frame; the frames it took.
-    int buildUntilPlaying() {
+    // Not inlined, so that bench/callgrind.sh can count inside it.
+    [[gnu::noinline]] int buildUntilPlaying() {
         model->resetData();
         Mgr_Game* game = Mgr_Game::getInstance();
         JsonTool::parse(game->getLevelDoc(), doc);

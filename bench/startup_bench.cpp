@@ -32,7 +32,7 @@ void coldCaches() {
 
 // Frames until loading is done and the top panel takes touches; the frame
 // count, or -1 when that never came.
-int startUp() {
+[[gnu::noinline]] int startUp() {
     applicationInit();
     GameApplication* app = heldApplication();
     app->initGLContextAttrs();
