@@ -95,7 +95,9 @@ void rankNodes(Places& places) {
         if (!pathFromScene(node, scene, path, visible)) continue;
         place.reached = true;
         place.visible = visible;
-        seen.push_back({node, node->getGlobalZOrder(), std::move(path)});
+        // A z that is not a number would break the sort's ordering: it counts as zero.
+        const float z = node->getGlobalZOrder();
+        seen.push_back({node, std::isnan(z) ? 0.0f : z, std::move(path)});
     }
     // Global z decides first; the drawing order breaks ties.
     std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {

@@ -1,6 +1,7 @@
 // Touch rules of the platform that the game relies on (platform/CONTRACT.md).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -236,6 +237,24 @@ TEST_F(TouchContract, OrderChangedInsideATouchCountsFromTheNextOne) {
     log.clear();
     tap();
     EXPECT_EQ(log, (Log{"bottom:began1", "top"}));
+}
+
+TEST_F(TouchContract, TouchOrderSurvivesAnUnorderedGlobalZ) {
+    // A global z that is not a number sorts as zero; the others keep their order.
+    Scene* s = runScene();
+    Log log;
+    Log expected;
+    for (int i = 0; i < 40; ++i) {
+        Node* n = named(std::to_string(i));
+        s->addChild(n, i);
+        n->setGlobalZOrder(i % 3 == 0 ? std::nanf("") : static_cast<float>(i % 2 ? 1 : -1));
+        listen(n, log);
+    }
+    for (int z : {1, 0, -1})
+        for (int i = 39; i >= 0; --i)
+            if ((i % 3 == 0 ? 0 : i % 2 ? 1 : -1) == z) expected.push_back(std::to_string(i) + ":began1");
+    tap();
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(TouchContract, TopMostGetsTouchFirstAndSwallows) {
