@@ -161,7 +161,7 @@ TEST_F(TouchContract, TouchOrderFollowsTreeChangesBetweenTouches) {
         std::function<void(Scene*, Log&)> change;
         Log expected;  // the order of the second tap
     };
-    // low(0) > a, high(1) > b, and c on its own at z 2 with g(0) below it.
+    // low(0) > a, high(0) > b, and c at z 2 with g(0) under it.
     auto find = [](Scene* s, const char* name) { return s->seekByName(name); };
     auto move = [](Node* n, Node* to, int z) {
         n->retain();
@@ -191,6 +191,19 @@ TEST_F(TouchContract, TouchOrderFollowsTreeChangesBetweenTouches) {
              move(d, find(s, "c"), 1);
          },
          {"d:began1", "g:began1", "c:began1", "b:began1", "a:began1"}},
+        {"a branch put back on its parent at the same z", [&](Scene* s, Log&) { move(find(s, "low"), s, 0); },
+         {"g:began1", "c:began1", "a:began1", "b:began1"}},
+        {"a branch off the scene added to it after a touch",
+         [&](Scene* s, Log& log) {
+             Node* branch = named("branch");
+             Node* d = named("d");
+             branch->addChild(d);
+             listen(d, log);
+             tap();
+             log.clear();
+             s->addChild(branch, 3);
+         },
+         {"d:began1", "g:began1", "c:began1", "b:began1", "a:began1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,7 +213,7 @@ TEST_F(TouchContract, TouchOrderFollowsTreeChangesBetweenTouches) {
         Node* high = named("high");
         Node* cNode = named("c");
         s->addChild(low, 0);
-        s->addChild(high, 1);
+        s->addChild(high, 0);
         s->addChild(cNode, 2);
         low->addChild(named("a"));
         high->addChild(named("b"));
