@@ -81,6 +81,7 @@ void EventListenerOrder::rebuild(const Scene* scene) {
     std::sort(_items.begin(), _items.end(), [this](const Item& a, const Item& b) { return before(a, b); });
     _order.clear();
     for (const Item& it : _items) _order.push_back(it.listener);
+    _items.clear();
 }
 
 bool EventListenerOrder::before(const Item& a, const Item& b) const {
