@@ -1,5 +1,6 @@
 // A tap offered to 1,000 one-by-one listeners on sibling nodes, none of which
-// claims it: the worst case for the order worked out at every dispatch.
+// claims it: every listener is visited, so the cost should grow with their
+// number and no faster (the order is kept between taps).
 #include <benchmark/benchmark.h>
 
 #include "platform/scene/Director.h"

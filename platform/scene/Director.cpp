@@ -44,6 +44,7 @@ void Director::runWithScene(Scene* scene) {
     }
     scene->retain();
     _runningScene = scene;
+    noteSceneChange();
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
 }
@@ -59,6 +60,7 @@ void Director::endRunningScene() {
     if (!_runningScene) return;
     Scene* old = _runningScene;
     _runningScene = nullptr;
+    noteSceneChange();
     old->onExit();
     old->cleanup();
     old->release();
@@ -69,6 +71,7 @@ void Director::setNextScene() {
     _nextScene = nullptr;
     endRunningScene();
     _runningScene = next;
+    noteSceneChange();
     next->onEnter();
     next->onEnterTransitionDidFinish();
 }

@@ -42,6 +42,12 @@ public:
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return _runningScene; }
 
+    // Moves on with every change that can move a node in drawing order: a
+    // child added, removed or reordered, a global z set, a scene run or ended.
+    // Whoever keeps an order of nodes compares it to know whether to look again.
+    unsigned long long getSceneGeneration() const { return _sceneGeneration; }
+    void noteSceneChange() { ++_sceneGeneration; }
+
     void setAnimationInterval(float seconds);
     float getAnimationInterval() const { return _animationInterval; }
     void setDisplayStats(bool on) { _displayStats = on; }
@@ -92,6 +98,7 @@ private:
     bool _animating = true;
     int _endRequests = 0;
     unsigned long long _totalFrames = 0;
+    unsigned long long _sceneGeneration = 0;
     double _elapsed = 0;
     std::chrono::steady_clock::time_point _lastTick{};
     bool _haveLastTick = false;

@@ -5,14 +5,12 @@
 #include <new>
 #include <utility>
 
-#include "platform/scene/Director.h"
 #include "platform/scene/EventCustom.h"
 #include "platform/scene/EventListenerCustom.h"
 #include "platform/scene/EventListenerKeyboard.h"
 #include "platform/scene/EventListenerTouchAllAtOnce.h"
 #include "platform/scene/EventTouch.h"
 #include "platform/scene/Node.h"
-#include "platform/scene/Scene.h"
 
 namespace engine {
 
@@ -24,86 +22,6 @@ using Code = EventTouch::EventCode;
 constexpr unsigned bit(LType t) { return 1u << static_cast<unsigned>(t); }
 
 bool finite(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-// Where a listener's node is drawn on the running scene.
-struct Place {
-    bool reached = false;
-    bool visible = false;
-    std::size_t rank = 0;
-};
-using Places = std::unordered_map<const Node*, Place>;
-
-// A node's place in drawing order, as the way down from the scene: at each
-// level the child's index among its sorted siblings and whether it is drawn
-// before its parent (negative local z).
-struct Step {
-    std::size_t index;
-    bool beforeParent;
-};
-using Path = std::vector<Step>;
-
-// False when the node is not on the running scene.
-bool pathFromScene(const Node* node, const Scene* scene, Path& path, bool& visible) {
-    path.clear();
-    visible = true;
-    const Node* n = node;
-    for (; n && n != scene; n = n->getParent()) {
-        visible = visible && n->isVisible();
-        const Node* parent = n->getParent();
-        if (!parent) return false;
-        const auto& kids = parent->getChildren();
-        // Children are sorted by local z, then arrival.
-        const auto it = std::lower_bound(kids.begin(), kids.end(), n, [](const Node* a, const Node* b) {
-            if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
-            return a->getOrderOfArrival() < b->getOrderOfArrival();
-        });
-        if (it == kids.end() || *it != n) return false;
-        path.push_back({static_cast<std::size_t>(it - kids.begin()), n->getLocalZOrder() < 0});
-    }
-    if (n != scene) return false;
-    visible = visible && scene->isVisible();
-    std::reverse(path.begin(), path.end());
-    return true;
-}
-
-// Drawing order: children of negative local z, the node, the other children.
-bool drawnBefore(const Path& a, const Path& b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i)
-        if (a[i].index != b[i].index) return a[i].index < b[i].index;
-    if (a.size() == b.size()) return false;
-    // One is an ancestor of the other: the descendant's branch decides.
-    if (a.size() < b.size()) return !b[a.size()].beforeParent;
-    return a[b.size()].beforeParent;
-}
-
-// Only the listeners' own nodes are placed: the cost follows the number of
-// listeners and the depth of the tree, not the size of the scene.
-void rankNodes(Places& places) {
-    const Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) return;
-    struct Seen {
-        const Node* node;
-        float globalZ;
-        Path path;
-    };
-    std::vector<Seen> seen;
-    seen.reserve(places.size());
-    for (auto& [node, place] : places) {
-        bool visible = false;
-        Path path;
-        if (!pathFromScene(node, scene, path, visible)) continue;
-        place.reached = true;
-        place.visible = visible;
-        seen.push_back({node, node->getGlobalZOrder(), std::move(path)});
-    }
-    // Global z decides first; the drawing order breaks ties.
-    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
-        if (a.globalZ != b.globalZ) return a.globalZ < b.globalZ;
-        return drawnBefore(a.path, b.path);
-    });
-    for (std::size_t i = 0; i < seen.size(); ++i) places[seen[i].node].rank = i;
-}
 
 }  // namespace
 
@@ -131,6 +49,20 @@ void EventDispatcher::addListener(EventListener* listener, Node* node, int prior
     listener->_arrival = ++_arrival;
     _listeners.emplace_back(listener);
     if (node) _byNode[node].push_back(listener);
+    orderOf(listener, true)->add(listener);
+}
+
+EventListenerOrder* EventDispatcher::orderOf(const EventListener* listener, bool create) {
+    switch (listener->_type) {
+    case LType::TOUCH_ONE_BY_ONE:
+    case LType::TOUCH_ALL_AT_ONCE: return &_touchOrder;
+    case LType::KEYBOARD: return &_keyOrder;
+    case LType::CUSTOM: break;
+    }
+    const std::string& name = static_cast<const EventListenerCustom*>(listener)->_name;
+    if (create) return &_customOrders[name];
+    auto it = _customOrders.find(name);
+    return it != _customOrders.end() ? &it->second : nullptr;
 }
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& name,
@@ -152,7 +84,13 @@ void EventDispatcher::unregister(EventListener* listener) {
     }
     if (listener->_type == LType::TOUCH_ONE_BY_ONE) {
         for (auto& [id, active] : _touches)
-            std::erase_if(active.claimers, [&](const auto& c) { return c.get() == listener; });
+            std::erase_if(active.claimers, [&](const Claim& c) { return c.listener.get() == listener; });
+    }
+    if (EventListenerOrder* order = orderOf(listener, false)) {
+        order->remove(listener);
+        // Nothing holds on to an order across a callback: an empty one can go.
+        if (order->empty() && listener->_type == LType::CUSTOM)
+            _customOrders.erase(static_cast<EventListenerCustom*>(listener)->_name);
     }
     auto it = std::find_if(_listeners.begin(), _listeners.end(), [&](const auto& p) { return p.get() == listener; });
     if (it != _listeners.end()) _listeners.erase(it);
@@ -210,49 +148,9 @@ void EventDispatcher::reset() {
 
 // ---------------------------------------------------------------- ordering
 
-EventDispatcher::Listeners EventDispatcher::ordered(unsigned typeMask, const std::string* customName,
-                                                    bool needVisible) const {
-    std::vector<EventListener*> candidates;
-    candidates.reserve(_listeners.size());
-    Places places;
-    places.reserve(_byNode.size());
-    for (const auto& p : _listeners) {
-        EventListener* l = p.get();
-        if (!(typeMask & bit(l->_type)) || !l->_enabled || l->_paused) continue;
-        if (customName && l->_type == LType::CUSTOM && static_cast<EventListenerCustom*>(l)->_name != *customName)
-            continue;
-        if (l->_node) places.emplace(l->_node, Place{});
-        candidates.push_back(l);
-    }
-    if (!places.empty()) rankNodes(places);
-
-    struct Item {
-        EventListener* listener;
-        int group;  // 0: fixed below zero, 1: scene graph, 2: fixed zero and above
-        long long key;
-        unsigned long long arrival;
-    };
-    std::vector<Item> items;
-    items.reserve(candidates.size());
-    for (EventListener* l : candidates) {
-        if (Node* node = l->_node) {
-            const Place& place = places[node];
-            if (!place.reached || !node->isRunning() || (needVisible && !place.visible)) continue;
-            // Top-most first: the last drawn comes first.
-            items.push_back({l, 1, -static_cast<long long>(place.rank), l->_arrival});
-        } else {
-            items.push_back({l, l->_fixedPriority < 0 ? 0 : 2, l->_fixedPriority, l->_arrival});
-        }
-    }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.group != b.group) return a.group < b.group;
-        if (a.key != b.key) return a.key < b.key;
-        return a.arrival < b.arrival;
-    });
-    Listeners out;
-    out.reserve(items.size());
-    for (const Item& it : items) out.emplace_back(it.listener);
-    return out;
+void EventDispatcher::take(EventListenerOrder& order, unsigned typeMask, bool needVisible, Listeners& out) const {
+    for (EventListener* l : order.current())
+        if ((typeMask & bit(l->_type)) && canReceive(l, needVisible)) out.emplace_back(l);
 }
 
 bool EventDispatcher::canReceive(const EventListener* l, bool needVisible) const {
@@ -278,13 +176,18 @@ void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
     RefGuard keep(event);
     ++_depth;
+    if (_scratch.size() < static_cast<std::size_t>(_depth)) _scratch.emplace_back();
+    Scratch& scratch = _scratch[static_cast<std::size_t>(_depth - 1)];
     // A nested dispatch has its own horizon; this one's comes back after it.
     const unsigned long long outer = std::exchange(_horizon, _arrival);
     switch (event->getType()) {
-    case Event::Type::TOUCH: deliverTouch(static_cast<EventTouch*>(event)); break;
-    case Event::Type::KEYBOARD: deliverKeyboard(static_cast<EventKeyboard*>(event)); break;
-    case Event::Type::CUSTOM: deliverCustom(static_cast<EventCustom*>(event)); break;
+    case Event::Type::TOUCH: deliverTouch(static_cast<EventTouch*>(event), scratch); break;
+    case Event::Type::KEYBOARD: deliverKeyboard(static_cast<EventKeyboard*>(event), scratch); break;
+    case Event::Type::CUSTOM: deliverCustom(static_cast<EventCustom*>(event), scratch); break;
     }
+    scratch.listeners.clear();
+    scratch.open.clear();
+    scratch.live.clear();
     _horizon = outer;
     if (--_depth == 0 && !_releaseLater.empty()) {
         auto doomed = std::move(_releaseLater);
@@ -300,23 +203,20 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userDat
     event->release();
 }
 
-void EventDispatcher::deliverTouch(EventTouch* event) {
-    // After began only claimers hear of a touch: skip ordering one-by-one
-    // listeners when there are none.
+void EventDispatcher::deliverTouch(EventTouch* event, Scratch& scratch) {
+    // After began only claimers hear of a touch: skip one-by-one listeners
+    // when there are none.
     bool anyClaim = event->getEventCode() == Code::BEGAN;
     for (const Touch* touch : event->getTouches()) {
         const ActiveTouch* active = touch ? record(touch) : nullptr;
         if (active && !active->claimers.empty()) anyClaim = true;
     }
     const unsigned mask = bit(LType::TOUCH_ALL_AT_ONCE) | (anyClaim ? bit(LType::TOUCH_ONE_BY_ONE) : 0u);
-    const Listeners listeners = ordered(mask, nullptr, true);
+    const Listeners& listeners = scratch.listeners;
+    take(_touchOrder, mask, true, scratch.listeners);
     // Touches from the input calls are tracked; one that a callback ends or
     // cancels (or begins anew) gets nothing more from this dispatch.
-    struct Open {
-        Touch* touch;
-        bool tracked;
-    };
-    std::vector<Open> open;
+    std::vector<Open>& open = scratch.open;
     for (Touch* touch : event->getTouches()) {
         if (!touch) continue;
         const bool tracked = record(touch) != nullptr;
@@ -325,7 +225,7 @@ void EventDispatcher::deliverTouch(EventTouch* event) {
         if (event->isStopped()) return;
         if (!swallowed) open.push_back({touch, tracked});
     }
-    std::vector<Touch*> live;
+    std::vector<Touch*>& live = scratch.live;
     for (const auto& p : listeners) {
         if (event->isStopped()) return;
         if (p->_type != LType::TOUCH_ALL_AT_ONCE || !canReceive(p.get(), true)) continue;
@@ -334,14 +234,14 @@ void EventDispatcher::deliverTouch(EventTouch* event) {
             if (!o.tracked || record(o.touch)) live.push_back(o.touch);
         if (live.empty()) return;
         auto* l = static_cast<EventListenerTouchAllAtOnce*>(p.get());
-        std::function<void(const std::vector<Touch*>&, Event*)> fn;
+        const std::function<void(const std::vector<Touch*>&, Event*)>* fn = nullptr;
         switch (event->getEventCode()) {
-        case Code::BEGAN: fn = l->onTouchesBegan; break;
-        case Code::MOVED: fn = l->onTouchesMoved; break;
-        case Code::ENDED: fn = l->onTouchesEnded; break;
-        case Code::CANCELLED: fn = l->onTouchesCancelled; break;
+        case Code::BEGAN: fn = &l->onTouchesBegan; break;
+        case Code::MOVED: fn = &l->onTouchesMoved; break;
+        case Code::ENDED: fn = &l->onTouchesEnded; break;
+        case Code::CANCELLED: fn = &l->onTouchesCancelled; break;
         }
-        if (fn) invoke(l, event, [&] { fn(live, event); });
+        if (fn && *fn) invoke(l, event, [&] { (*fn)(live, event); });
     }
 }
 
@@ -350,14 +250,13 @@ bool EventDispatcher::offerNewTouch(Touch* touch, bool tracked, const Listeners&
         if (event->isStopped() || (tracked && !record(touch))) return false;
         if (p->_type != LType::TOUCH_ONE_BY_ONE || !canReceive(p.get(), true)) continue;
         auto* l = static_cast<EventListenerTouchOneByOne*>(p.get());
-        auto fn = l->onTouchBegan;
-        if (!fn) continue;
+        if (!l->onTouchBegan) continue;
         bool claimed = false;
-        invoke(l, event, [&] { claimed = fn(touch, event); });
+        invoke(l, event, [&] { claimed = l->onTouchBegan(touch, event); });
         // A listener removed inside its own began has nothing left to claim with.
         if (!claimed || !l->_registered) continue;
         ActiveTouch* active = record(touch);
-        if (active) active->claimers.emplace_back(l);
+        if (active) active->claimers.push_back({l, ++_claims});
         if (l->isSwallowTouches()) {
             if (active) active->swallowed = true;
             return true;
@@ -368,43 +267,52 @@ bool EventDispatcher::offerNewTouch(Touch* touch, bool tracked, const Listeners&
 
 bool EventDispatcher::sendToClaimers(Touch* touch, bool tracked, const Listeners& listeners, EventTouch* event) {
     // Only the input calls record claims: an untracked touch has no claimers.
-    ActiveTouch* active = tracked ? record(touch) : nullptr;
+    const ActiveTouch* active = tracked ? record(touch) : nullptr;
     if (!active) return false;
     const bool swallowed = active->swallowed;
-    const auto claimers = active->claimers;
+    const unsigned long long claimedBefore = _claims;
     const Code code = event->getEventCode();
     for (const auto& p : listeners) {
-        if (event->isStopped() || !record(touch)) break;
+        if (event->isStopped()) break;
+        // Callbacks may end the touch or begin a new one on its id.
+        active = record(touch);
+        if (!active) break;
         if (p->_type != LType::TOUCH_ONE_BY_ONE || !canReceive(p.get(), true)) continue;
-        if (std::none_of(claimers.begin(), claimers.end(), [&](const auto& c) { return c.get() == p.get(); })) continue;
+        // Only those that claimed it before we got here: one claiming from a
+        // nested dispatch waits for the next phase.
+        if (std::none_of(active->claimers.begin(), active->claimers.end(), [&](const Claim& c) {
+                return c.listener.get() == p.get() && c.serial <= claimedBefore;
+            }))
+            continue;
         auto* l = static_cast<EventListenerTouchOneByOne*>(p.get());
-        std::function<void(Touch*, Event*)> fn =
+        const std::function<void(Touch*, Event*)>& fn =
             code == Code::MOVED ? l->onTouchMoved : code == Code::ENDED ? l->onTouchEnded : l->onTouchCancelled;
         if (fn) invoke(l, event, [&] { fn(touch, event); });
     }
     return swallowed;
 }
 
-void EventDispatcher::deliverKeyboard(EventKeyboard* event) {
-    const Listeners listeners = ordered(bit(LType::KEYBOARD), nullptr, true);
-    for (const auto& p : listeners) {
+void EventDispatcher::deliverKeyboard(EventKeyboard* event, Scratch& scratch) {
+    take(_keyOrder, bit(LType::KEYBOARD), true, scratch.listeners);
+    for (const auto& p : scratch.listeners) {
         if (event->isStopped()) return;
         if (!canReceive(p.get(), true)) continue;
         auto* l = static_cast<EventListenerKeyboard*>(p.get());
-        auto fn = event->isPressed() ? l->onKeyPressed : l->onKeyReleased;
+        const auto& fn = event->isPressed() ? l->onKeyPressed : l->onKeyReleased;
         if (fn) invoke(l, event, [&] { fn(event->getKeyCode(), event); });
     }
 }
 
-void EventDispatcher::deliverCustom(EventCustom* event) {
+void EventDispatcher::deliverCustom(EventCustom* event, Scratch& scratch) {
+    auto it = _customOrders.find(event->getEventName());
+    if (it == _customOrders.end()) return;
     // Custom events carry game state, not input: hidden nodes still hear them.
-    const Listeners listeners = ordered(bit(LType::CUSTOM), &event->getEventName(), false);
-    for (const auto& p : listeners) {
+    take(it->second, bit(LType::CUSTOM), false, scratch.listeners);
+    for (const auto& p : scratch.listeners) {
         if (event->isStopped()) return;
         if (!canReceive(p.get(), false)) continue;
         auto* l = static_cast<EventListenerCustom*>(p.get());
-        auto fn = l->_callback;
-        if (fn) invoke(l, event, [&] { fn(event); });
+        if (l->_callback) invoke(l, event, [&] { l->_callback(event); });
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/scene/EventKeyboard.h"
 #include "platform/scene/EventListener.h"
+#include "platform/scene/EventListenerOrder.h"
 #include "platform/scene/EventListenerTouchOneByOne.h"
 #include "platform/scene/EventTouch.h"
 #include "platform/base/Geometry.h"
@@ -24,15 +26,18 @@ class Node;
 // Touch, key and custom events, dispatched to listeners in priority order:
 // fixed priorities below zero first (ascending), then scene-graph listeners
 // top-most node first (reverse drawing order), then fixed priorities of zero
-// and above. Equal places keep registration order. The order is worked out
-// at every dispatch, so z-order and visibility changes count at once.
+// and above. Equal places keep registration order. The order is kept between
+// dispatches and worked out again once listeners come or go or the scene
+// graph changes, so z-order changes count from the next dispatch on, and
+// visibility is looked at in every one.
 //
 // A scene-graph listener gets nothing while its node is off the running
 // scene, not running, paused, or (for touches and keys) hidden by itself or
 // an ancestor. The listener and its node are retained through each callback;
 // listeners may be added or removed from inside callbacks: one removed
 // during a dispatch gets nothing more from it, one added (or removed and
-// added again) joins the next.
+// added again) joins the next. Callbacks are called where they are stored:
+// one must not assign a new function to its own slot while it runs.
 class EventDispatcher {
 public:
     EventDispatcher();
@@ -74,31 +79,49 @@ public:
     void reset();
 
 private:
+    struct Claim {
+        RefPtr<EventListenerTouchOneByOne> listener;
+        // Claims are numbered, so a phase goes only to those made before it is sent.
+        unsigned long long serial;
+    };
     struct ActiveTouch {
         RefPtr<Touch> touch;
         // One-by-one listeners that claimed it, in claim order.
-        std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
+        std::vector<Claim> claimers;
         // A swallowing claimer took it at began: all-at-once listeners never see it.
         bool swallowed = false;
     };
     using Listeners = std::vector<RefPtr<EventListener>>;
+    struct Open {
+        Touch* touch;
+        bool tracked;
+    };
+    // What one dispatch works with; kept per nesting depth so that a dispatch
+    // allocates nothing once the buffers have grown.
+    struct Scratch {
+        Listeners listeners;
+        std::vector<Open> open;
+        std::vector<Touch*> live;
+    };
 
     void addListener(EventListener* listener, Node* node, int priority);
     void unregister(EventListener* listener);
-    // Registered, enabled, unpaused listeners of the given types that have a
-    // place now, in dispatch order.
-    Listeners ordered(unsigned typeMask, const std::string* customName, bool needVisible) const;
+    // The order the listener belongs to; null for a custom name no one listens to.
+    EventListenerOrder* orderOf(const EventListener* listener, bool create);
+    // The listeners of `order` of the given types that may receive now, in
+    // dispatch order, retained: the dispatch works through these.
+    void take(EventListenerOrder& order, unsigned typeMask, bool needVisible, Listeners& out) const;
     // Also false for a listener registered (or registered again) after the
     // running dispatch began.
     bool canReceive(const EventListener* listener, bool needVisible) const;
     template <class F>
     void invoke(EventListener* listener, Event* event, F&& call);
 
-    void deliverTouch(EventTouch* event);
+    void deliverTouch(EventTouch* event, Scratch& scratch);
     bool offerNewTouch(Touch* touch, bool tracked, const Listeners& listeners, EventTouch* event);
     bool sendToClaimers(Touch* touch, bool tracked, const Listeners& listeners, EventTouch* event);
-    void deliverKeyboard(EventKeyboard* event);
-    void deliverCustom(EventCustom* event);
+    void deliverKeyboard(EventKeyboard* event, Scratch& scratch);
+    void deliverCustom(EventCustom* event, Scratch& scratch);
 
     void touchPhase(int id, const Vec2& location, EventTouch::EventCode phase);
     ActiveTouch* record(const Touch* touch);
@@ -106,14 +129,19 @@ private:
 
     Listeners _listeners;  // registration order
     std::unordered_map<const Node*, std::vector<EventListener*>> _byNode;
+    EventListenerOrder _touchOrder;  // both kinds of touch listener
+    EventListenerOrder _keyOrder;
+    std::unordered_map<std::string, EventListenerOrder> _customOrders;  // by event name
     unsigned long long _arrival = 0;
     std::map<int, ActiveTouch> _touches;
     // Touches let go while a dispatch is running are released when it ends,
     // so the callbacks never see one die under them.
     std::vector<RefPtr<Touch>> _releaseLater;
     int _depth = 0;
+    std::deque<Scratch> _scratch;  // [depth - 1]; a deque keeps outer ones in place
     // The last registration the running dispatch may deliver to.
     unsigned long long _horizon = 0;
+    unsigned long long _claims = 0;  // claims made so far
 };
 
 } // namespace engine

@@ -28,6 +28,7 @@ protected:
 
 private:
     friend class EventDispatcher;
+    friend class EventListenerOrder;
 
     Type _type;
     Node* _node = nullptr;

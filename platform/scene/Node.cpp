@@ -25,7 +25,10 @@ Node::~Node() {
         child->_parent = nullptr;
         child->release();
     }
-    _children.clear();
+    if (!_children.empty()) {
+        _children.clear();
+        Director::getInstance()->noteSceneChange();
+    }
     Director* d = Director::getInstance();
     d->getActionManager()->removeAllActionsFromTarget(this);
     d->getScheduler()->unscheduleAllForTarget(this);
@@ -65,6 +68,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->_orderOfArrival = ++g_arrival;
     _children.push_back(child);
     _reorderDirty = true;
+    Director::getInstance()->noteSceneChange();
 }
 
 void Node::sortAllChildren() const {
@@ -127,6 +131,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     if (it != _children.end()) {
         _children.erase(it);
         child->_parent = nullptr;
+        Director::getInstance()->noteSceneChange();
         child->release();
     }
 }
@@ -151,6 +156,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++g_arrival;
     _reorderDirty = true;
+    Director::getInstance()->noteSceneChange();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -159,6 +165,11 @@ void Node::setLocalZOrder(int z) {
     } else {
         _localZOrder = z;
     }
+}
+
+void Node::setGlobalZOrder(float z) {
+    _globalZOrder = z;
+    Director::getInstance()->noteSceneChange();
 }
 
 // ---------------------------------------------------------------- geometry

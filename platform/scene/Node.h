@@ -50,7 +50,7 @@ public:
     virtual void reorderChild(Node* child, int localZOrder);
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
-    virtual void setGlobalZOrder(float z) { _globalZOrder = z; }
+    virtual void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return _globalZOrder; }
     unsigned long long getOrderOfArrival() const { return _orderOfArrival; }
 

@@ -1,6 +1,7 @@
 // Touch rules of the platform that the game relies on (platform/CONTRACT.md).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -150,6 +151,123 @@ TEST_F(TouchContract, TouchOrderFollowsChangesMadeAfterRegistration) {
     b->setGlobalZOrder(2);
     tap();
     EXPECT_EQ(log, (Log{"b:began1", "a:began1"}));
+}
+
+TEST_F(TouchContract, TouchOrderFollowsTreeChangesBetweenTouches) {
+    // Each case taps once, changes the tree, and taps again: the second tap
+    // must see the tree as it is now, not as the first one found it.
+    struct Case {
+        const char* what;
+        std::function<void(Scene*, Log&)> change;
+        Log expected;  // the order of the second tap
+    };
+    // low(0) > a, high(0) > b, and c at z 2 with g(0) under it.
+    auto find = [](Scene* s, const char* name) { return s->seekByName(name); };
+    auto move = [](Node* n, Node* to, int z) {
+        n->retain();
+        n->removeFromParentAndCleanup(false);
+        to->addChild(n, z);
+        n->release();
+    };
+    const std::vector<Case> cases = {
+        {"an ancestor's local z raised", [&](Scene* s, Log&) { find(s, "low")->setLocalZOrder(5); },
+         {"a:began1", "g:began1", "c:began1", "b:began1"}},
+        {"an ancestor's local z made negative",
+         [&](Scene* s, Log&) { find(s, "g")->setLocalZOrder(-1); },
+         {"c:began1", "g:began1", "b:began1", "a:began1"}},
+        {"a node moved under a higher branch", [&](Scene* s, Log&) { move(find(s, "a"), find(s, "c"), 0); },
+         {"a:began1", "g:began1", "c:began1", "b:began1"}},
+        {"a node moved below its old parent", [&](Scene* s, Log&) { move(find(s, "g"), find(s, "low"), -1); },
+         {"c:began1", "b:began1", "a:began1", "g:began1"}},
+        {"a global z set deep in the tree", [&](Scene* s, Log&) { find(s, "a")->setGlobalZOrder(1); },
+         {"a:began1", "g:began1", "c:began1", "b:began1"}},
+        {"a node taken off the scene", [&](Scene* s, Log&) { find(s, "c")->removeFromParentAndCleanup(false); },
+         {"b:began1", "a:began1"}},
+        {"a new listener on a node that then moves",
+         [&](Scene* s, Log& log) {
+             Node* d = named("d");
+             find(s, "low")->addChild(d);
+             listen(d, log);
+             move(d, find(s, "c"), 1);
+         },
+         {"d:began1", "g:began1", "c:began1", "b:began1", "a:began1"}},
+        {"a branch put back on its parent at the same z", [&](Scene* s, Log&) { move(find(s, "low"), s, 0); },
+         {"g:began1", "c:began1", "a:began1", "b:began1"}},
+        {"a branch off the scene added to it after a touch",
+         [&](Scene* s, Log& log) {
+             Node* branch = named("branch");
+             Node* d = named("d");
+             branch->addChild(d);
+             listen(d, log);
+             tap();
+             log.clear();
+             s->addChild(branch, 3);
+         },
+         {"d:began1", "g:began1", "c:began1", "b:began1", "a:began1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene* s = runScene();
+        Log log;
+        Node* low = named("low");
+        Node* high = named("high");
+        Node* cNode = named("c");
+        s->addChild(low, 0);
+        s->addChild(high, 0);
+        s->addChild(cNode, 2);
+        low->addChild(named("a"));
+        high->addChild(named("b"));
+        cNode->addChild(named("g"), 0);
+        for (const char* name : {"a", "b", "c", "g"}) listen(find(s, name), log);
+        tap();
+        EXPECT_EQ(log, (Log{"g:began1", "c:began1", "b:began1", "a:began1"}));
+        log.clear();
+        c.change(s, log);
+        tap();
+        EXPECT_EQ(log, c.expected);
+        Director::getInstance()->reset();
+    }
+}
+
+TEST_F(TouchContract, OrderChangedInsideATouchCountsFromTheNextOne) {
+    // The top listener sends itself to the bottom while it is being offered
+    // the touch: this touch keeps the order it began with.
+    Scene* s = runScene();
+    Log log;
+    Node* top = named("top");
+    Node* bottom = named("bottom");
+    s->addChild(bottom, 0);
+    s->addChild(top, 1);
+    auto* l = listen(top, log);
+    l->onTouchBegan = [&](Touch*, Event*) {
+        log.push_back("top");
+        top->setLocalZOrder(-1);
+        return false;
+    };
+    listen(bottom, log);
+    tap();
+    EXPECT_EQ(log, (Log{"top", "bottom:began1"}));
+    log.clear();
+    tap();
+    EXPECT_EQ(log, (Log{"bottom:began1", "top"}));
+}
+
+TEST_F(TouchContract, TouchOrderSurvivesAnUnorderedGlobalZ) {
+    // A global z that is not a number sorts as zero; the others keep their order.
+    Scene* s = runScene();
+    Log log;
+    Log expected;
+    for (int i = 0; i < 40; ++i) {
+        Node* n = named(std::to_string(i));
+        s->addChild(n, i);
+        n->setGlobalZOrder(i % 3 == 0 ? std::nanf("") : static_cast<float>(i % 2 ? 1 : -1));
+        listen(n, log);
+    }
+    for (int z : {1, 0, -1})
+        for (int i = 39; i >= 0; --i)
+            if ((i % 3 == 0 ? 0 : i % 2 ? 1 : -1) == z) expected.push_back(std::to_string(i) + ":began1");
+    tap();
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(TouchContract, TopMostGetsTouchFirstAndSwallows) {
