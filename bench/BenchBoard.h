@@ -64,9 +64,12 @@ public:
 
     static engine::Director* director() { return engine::Director::getInstance(); }
 
-    // From the document to the first Playing frame; the frames it took.
-    // Not inlined, so that bench/callgrind.sh can count inside it.
-    [[gnu::noinline]] int buildUntilPlaying() {
+    // From the document to the first Playing frame; the frames it took. Kept
+    // out of line and called only by the measured loops, so that
+    // bench/callgrind.sh counts those builds and not the set-up's.
+    [[gnu::noinline]] int buildUntilPlaying() { return playUntilReady(); }
+
+    int playUntilReady() {
         model->resetData();
         Mgr_Game* game = Mgr_Game::getInstance();
         JsonTool::parse(game->getLevelDoc(), doc);
@@ -78,7 +81,7 @@ public:
     }
 
     void build() {
-        buildUntilPlaying();
+        playUntilReady();
         director()->stepSeconds(0.3f);
         points.clear();
         for (const auto& [face, cells] : model->getActiveTypeMap())

@@ -350,6 +350,9 @@ void Card::showMask() {
 
 void Card::hideMask(bool animated) {
     if (!mask) return;
+    // Already hidden and clear with no fade of its own running: a new fade
+    // would change nothing on any frame (a tile taken while uncovered).
+    if (!mask->isVisible() && mask->getOpacity() == 0 && !mask->getActionByTag(kTagMask)) return;
     mask->stopActionByTag(kTagMask);
     if (!animated) {
         mask->setOpacity(0);
@@ -385,11 +388,11 @@ void Card::doCollect(int slot, const Vec2& point, bool emphasise) {
     stopActionByTag(kTagPress);
     stopActionByTag(kTagCollect);
     setState(Collect);
-    std::vector<engine::FiniteTimeAction*> steps;
-    if (emphasise) steps.push_back(engine::ScaleTo::create(0.2f, 1.2f));
-    steps.push_back(engine::Spawn::create(engine::MoveTo::create(0.2f, point), engine::ScaleTo::create(0.2f, 0.8f)));
-    steps.push_back(engine::CallFunc::create([this] { setState(Arrive); }));
-    engine::Action* flight = engine::Sequence::create(steps);
+    engine::FiniteTimeAction* move =
+        engine::Spawn::create(engine::MoveTo::create(0.2f, point), engine::ScaleTo::create(0.2f, 0.8f));
+    engine::FiniteTimeAction* land = engine::CallFunc::create([this] { setState(Arrive); });
+    engine::Action* flight = emphasise ? engine::Sequence::create(engine::ScaleTo::create(0.2f, 1.2f), move, land)
+                                       : engine::Sequence::create(move, land);
     flight->setTag(kTagCollect);
     runAction(flight);
 }

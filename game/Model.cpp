@@ -1,6 +1,7 @@
 #include "game/Model.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "game/Mgr_Game.h"
@@ -14,6 +15,8 @@ using engine::Vec2;
 namespace {
 
 constexpr ZDirection kLines[] = {ZDirection::Left, ZDirection::Right, ZDirection::Up, ZDirection::Down};
+// The neighbours two cells away, in the order they are looked up.
+constexpr ZDirection kAround[] = {ZDirection::Left, ZDirection::Up, ZDirection::Right, ZDirection::Down};
 
 } // namespace
 
@@ -149,7 +152,19 @@ bool Model::isBeCovered(Card* tile) const {
 void Model::initActiveCards(int layer) {
     auto it = layerMap.find(layer);
     if (it == layerMap.end()) return;
-    for (auto& [cell, tile] : it->second) {
+    const CellMap& cells = it->second;
+    const Card* previous = nullptr;
+    for (const auto& [cell, tile] : cells) {
+        // A tile of several cells comes out the same at each of them within
+        // one pass, so it is done once: at its first cell, or at every cell
+        // when another tile has taken that one.
+        if (tile == previous) continue;
+        if (const ZGrid3D& a = tile->getGrid3D(); !tile->getGrids().empty()) {
+            const ZGrid3D& offset = tile->getGrids().front();
+            const ZGrid3D first(a.x + offset.x, a.y + offset.y, layer);
+            if (!(cell == first) && findCard(first, cells) == tile) continue;
+        }
+        previous = tile;
         const Root_Node::State s = tile->getState();
         if (s == Root_Node::Dying || s == Root_Node::Dead) continue;
         if (isBeCovered(tile)) tile->doInactive();
@@ -161,18 +176,17 @@ void Model::initActiveCards(int layer) {
 void Model::removeCard(Card* tile, bool withNeighbours) {
     if (!tile) return;
     const ZGrid3D a = tile->getGrid3D();
-    if (withNeighbours) {
+    auto layer = layerMap.find(a.z);
+    if (withNeighbours && layer != layerMap.end()) {
         // Among plain tiles the neighbour rule only clears the walk marks.
-        std::vector<Card*> around;
-        findAroundCards(tile, around);
-        for (Card* n : around) n->setCheckMark(false);
+        for (ZDirection d : kAround)
+            if (Card* n = findCard(tile, layer->second, d)) n->setCheckMark(false);
     }
     tipTimer = 0;
     clearTipCardsFor(tile);
     removeCardAllMap(tile);
 
     bool moved = false;
-    auto layer = layerMap.find(a.z);
     for (const ZGrid3D& offset : tile->getGrids()) {
         const ZGrid3D c(a.x + offset.x, a.y + offset.y, a.z);
         if (layer != layerMap.end()) layer->second.erase(c);
@@ -181,19 +195,44 @@ void Model::removeCard(Card* tile, bool withNeighbours) {
         }
         if (c.y == up && removeBorderCard(ZDirection::Up, c)) moved = true;
         else if (c.y == down && removeBorderCard(ZDirection::Down, c)) moved = true;
-        for (int t = c.z - 1; t >= 1; --t) {
-            auto below = layerMap.find(t);
-            if (below == layerMap.end()) continue;
-            auto hit = below->second.find(ZGrid3D(c.x, c.y, t));
-            if (hit == below->second.end()) continue;
+    }
+    activateUncovered(tile, a);
+    if (moved) autoScale();
+}
+
+void Model::activateUncovered(Card* tile, const ZGrid3D& a) {
+    // Under each cell the tile has left, the first tile met going down may be
+    // uncovered now; every tile below it down to the next missing layer is
+    // covered by it (a tile is filed under its own cells), so those cells are
+    // not looked up. A tile met under several cells is tested once.
+    Card* covered[8];
+    std::size_t coveredCount = 0;
+    const auto top = std::make_reverse_iterator(layerMap.lower_bound(a.z));
+    for (const ZGrid3D& offset : tile->getGrids()) {
+        const int x = a.x + offset.x;
+        const int y = a.y + offset.y;
+        bool shaded = false;
+        int above = a.z;
+        for (auto it = top; it != layerMap.rend() && it->first >= 1; ++it) {
+            const int t = it->first;
+            // The covering test looks up through consecutive layers only.
+            if (t != above - 1) shaded = false;
+            above = t;
+            if (shaded) continue;
+            auto hit = it->second.find(ZGrid3D(x, y, t));
+            if (hit == it->second.end()) continue;
+            shaded = true;
             Card* under = hit->second;
-            if (under->isInactive() && !isBeCovered(under)) {
-                under->doActive();
-                updateTypeMap(under);
+            if (!under->isInactive()) continue;
+            if (std::find(covered, covered + coveredCount, under) != covered + coveredCount) continue;
+            if (isBeCovered(under)) {
+                if (coveredCount < std::size(covered)) covered[coveredCount++] = under;
+                continue;
             }
+            under->doActive();
+            updateTypeMap(under);
         }
     }
-    if (moved) autoScale();
 }
 
 void Model::clearTipCardsFor(Card* tile) {
@@ -264,7 +303,7 @@ ZGrid3D Model::findZGrid3D(const ZGrid3D& c, ZDirection d) {
 
 void Model::findAroundCards(Card* tile, std::vector<Card*>& out) const {
     if (!tile) return;
-    for (ZDirection d : {ZDirection::Left, ZDirection::Up, ZDirection::Right, ZDirection::Down})
+    for (ZDirection d : kAround)
         if (Card* n = findCard(tile, d)) out.push_back(n);
 }
 

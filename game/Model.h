@@ -215,6 +215,8 @@ protected:
 private:
     static engine::Vec2 flyOffset(int direction);
     static int nextFlyDir(int direction);
+    // The tiles a removed tile leaves uncovered become Active.
+    void activateUncovered(Card* tile, const ZGrid3D& anchor);
     void stepActivation(int state);
     void stepFlyIn();
     void stepPlay(float dt);

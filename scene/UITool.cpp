@@ -144,12 +144,9 @@ void UITool::changeParent(Node* node, Node* newParent, int zOrder) {
         engine::RefGuard keep(node);
         Node* parent = node->getParent();
         const Vec2 world = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-        const std::string name = node->getName();
-        // No cleanup: the node's actions go on under the new parent.
-        if (parent) node->removeFromParentAndCleanup(false);
         node->setPosition(newParent->convertToNodeSpace(world));
-        newParent->addChild(node);
-        node->setName(name);
+        // No cleanup: the node's actions go on under the new parent.
+        node->reparent(newParent);
     }
     if (zOrder != -1) node->setLocalZOrder(zOrder);
 }

@@ -151,6 +151,23 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     for (Node* c : kids) c->release();
 }
 
+void Node::reparent(Node* newParent) {
+    if (!newParent || newParent == _parent || newParent == this) return;
+    RefGuard keep(this);
+    if (!_parent || !_running || !newParent->_running) {
+        removeFromParentAndCleanup(false);
+        newParent->addChild(this);
+        return;
+    }
+    auto& siblings = _parent->_children;
+    if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end()) {
+        siblings.erase(it);
+        release();
+    }
+    _parent = nullptr;
+    newParent->insertChild(this, _localZOrder);
+}
+
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->_parent != this) return;
     child->_localZOrder = localZOrder;

@@ -47,6 +47,12 @@ public:
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
+    // Moves this node under another parent, keeping its local z-order and
+    // taking a new order of arrival, as removeFromParentAndCleanup(false) and
+    // then addChild would. A node that stays on the running scene skips the
+    // exit and enter passes, which would pause and resume its subtree and
+    // leave it as it was; it keeps its actions, schedules and listeners.
+    void reparent(Node* newParent);
     virtual void reorderChild(Node* child, int localZOrder);
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tests/support/BoardTestKit.h"
+#include "platform/scene/Sprite.h"
 
 namespace {
 
@@ -51,6 +52,63 @@ TEST_F(BoardMapTest, TileUnderTwoUpperTilesStaysCoveredUntilBothLeave) {
     EXPECT_TRUE(bottom->isActive());
     EXPECT_EQ(model->getActiveTypeMap().at(face).count(bottom->getGrid3D()), 1u);
     EXPECT_EQ(model->getInactiveTypeMap().at(face).count(bottom->getGrid3D()), 0u);
+}
+
+TEST_F(BoardMapTest, TakingTheTopTileUncoversWhatNothingElseCovers) {
+    // Three tiles, the last one on top: taking it uncovers the middle one,
+    // which still covers the lower one.
+    struct Case {
+        const char* what;
+        std::vector<std::vector<At>> layers;
+        At lower;
+        int lowerZ;
+        At middle;
+        int middleZ;
+    };
+    const std::vector<Case> cases = {
+        {"stack", {{{0, 0}}, {{0, 0}}, {{0, 0}}}, {0, 0}, 1, {0, 0}, 2},
+        // The bottom tile is still covered by the middle one through cell (1, 1).
+        {"middle one cell off", {{{0, 0}}, {{1, 1}}, {{0, 0}}}, {0, 0}, 1, {1, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->resetData();
+        play(levelDoc(1, 3, c.layers));
+        Card* lower = tileAt(c.lower.x, c.lower.y, c.lowerZ);
+        Card* middle = tileAt(c.middle.x, c.middle.y, c.middleZ);
+        const int topZ = static_cast<int>(c.layers.size());
+        Card* top = tileAt(0, 0, topZ);
+        ASSERT_TRUE(lower && middle && top);
+        EXPECT_TRUE(middle->isInactive());
+        EXPECT_TRUE(middle->getMask()->isVisible());
+        EXPECT_EQ(middle->getMask()->getOpacity(), 150);
+
+        tap(top);
+        director()->stepFrames(1);
+        EXPECT_TRUE(middle->isActive());
+        EXPECT_TRUE(lower->isInactive());
+        for (Card* t : {lower, middle}) {
+            EXPECT_EQ(model->isBeCovered(t), t->isInactive());
+            EXPECT_EQ(model->getActiveTypeMap().at(t->getCardType()).count(t->getGrid3D()), t->isActive() ? 1u : 0u);
+        }
+        tap(middle);
+        director()->stepFrames(1);
+        EXPECT_TRUE(lower->isActive());
+    }
+}
+
+TEST_F(BoardMapTest, TilesSharingCellsInOneLayerAreEachActivated) {
+    // The tile at (0, 0) comes second and takes the cells (1, 0) and (1, 1),
+    // the first cell among them, of the tile at (1, 0).
+    play(levelDoc(1, 3, {{{1, 0}, {0, 0}, {6, 0}}}));
+    Card* first = tileAt(1, 0, 1);
+    Card* second = tileAt(0, 0, 1);
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(model->getLayerMap().at(1).at(ZGrid3D(1, 0, 1)), second);
+    for (Card* t : {first, second}) {
+        EXPECT_TRUE(t->isActive());
+        EXPECT_EQ(model->getActiveTypeMap().at(t->getCardType()).count(t->getGrid3D()), 1u);
+    }
 }
 
 TEST_F(BoardMapTest, LookUpGivesTheTopMostTileAndNothingOverEmptyBoard) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/support/BoardTestKit.h"
+#include "platform/scene/Sprite.h"
 #include "platform/scene/EventTouch.h"
 #include "platform/scene/Touch.h"
 
@@ -243,6 +244,44 @@ TEST_F(TrayTest, SecondFingerOnATakenTileTakesNothing) {
     EXPECT_EQ(model->getCollectCards().size(), 1u);
     EXPECT_EQ(tile->getTouchAmount(), -1);
     EXPECT_TRUE(model->getTouchMap().empty());
+}
+
+TEST_F(TrayTest, TakenTileKeepsItsMaskFadeFrameByFrame) {
+    // (0, 0) lies under (1, 1); (4, 0) is free.
+    play(levelDoc(1, 3, {{{0, 0}, {4, 0}}, {{1, 1}}}));
+    Card* free = tileAt(4, 0, 1);
+    Card* top = tileAt(1, 1, 2);
+    Card* bottom = tileAt(0, 0, 1);
+    ASSERT_TRUE(free && top && bottom);
+    engine::Node* freeMask = free->getMask();
+    engine::Node* bottomMask = bottom->getMask();
+    ASSERT_TRUE(freeMask && bottomMask);
+
+    // An uncovered tile's mask stays hidden and clear all the way into the tray.
+    tap(free);
+    for (int frame = 0; frame < 15; ++frame) {
+        EXPECT_FALSE(freeMask->isVisible()) << frame;
+        EXPECT_EQ(freeMask->getOpacity(), 0) << frame;
+        director()->stepFrames(1);
+    }
+
+    // Taken while its mask is still fading out, the fade starts again from
+    // where it is and ends hidden.
+    tap(top);
+    director()->stepFrames(4);
+    const int fading = bottomMask->getOpacity();
+    EXPECT_GT(fading, 0);
+    EXPECT_LT(fading, 150);
+    tap(bottom);
+    director()->stepFrames(1);
+    EXPECT_TRUE(bottomMask->isVisible());
+    EXPECT_EQ(bottomMask->getOpacity(), fading);
+    director()->stepFrames(5);
+    EXPECT_TRUE(bottomMask->isVisible());
+    EXPECT_LT(bottomMask->getOpacity(), fading);
+    director()->stepSeconds(0.15f);
+    EXPECT_FALSE(bottomMask->isVisible());
+    EXPECT_EQ(bottomMask->getOpacity(), 0);
 }
 
 } // namespace

@@ -80,3 +80,50 @@ TEST_F(NodeTree, WorldAndNodeSpaceRoundTrip) {
 }
 
 }  // namespace
+
+TEST_F(NodeTree, ReparentOnTheRunningSceneSkipsTheHooksAndKeepsActions) {
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    Node* from = Node::create();
+    Node* to = Node::create();
+    scene->addChild(from);
+    scene->addChild(to);
+    Node* earlier = Node::create();
+    to->addChild(earlier, 4);
+    Probe* p = Probe::create();
+    p->setName("p");
+    Probe* inner = Probe::create();
+    inner->setName("inner");
+    p->addChild(inner);
+    from->addChild(p, 4);
+    p->log = &log;
+    inner->log = &log;
+    int fired = 0;
+    p->scheduleOnce([&](float) { ++fired; }, 0.05f, "once");
+    const int refs = p->getReferenceCount();
+
+    p->reparent(to);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(p->getParent(), to);
+    EXPECT_EQ(from->getChildrenCount(), 0u);
+    EXPECT_EQ(p->getReferenceCount(), refs);
+    EXPECT_EQ(p->getLocalZOrder(), 4);
+    // A new arrival: after the child of equal z already there.
+    EXPECT_EQ(to->getChildren().back(), p);
+    EXPECT_TRUE(p->isRunning() && inner->isRunning());
+    Director::getInstance()->stepSeconds(0.1f);
+    EXPECT_EQ(fired, 1);
+
+    // Off the scene and back onto it the passes run as for a remove and an add.
+    Node* off = Node::create();
+    off->retain();
+    p->reparent(off);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner:exit", "p:exit"}));
+    EXPECT_FALSE(p->isRunning());
+    log.clear();
+    p->reparent(from);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner:enter", "p:enter", "inner:finish", "p:finish"}));
+    EXPECT_TRUE(inner->isRunning());
+    EXPECT_EQ(off->getChildrenCount(), 0u);
+    off->release();
+}
