@@ -17,6 +17,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
     _children.clear();
+    _children.reserve(actions.size());
     float at = 0;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;

@@ -17,6 +17,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
     _children.clear();
+    _children.reserve(actions.size());
     float longest = 0;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;
