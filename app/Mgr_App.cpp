@@ -11,6 +11,7 @@
 #include "app/GameListener.h"
 #include "game/GameBg.h"
 #include "game/Mgr_Game.h"
+#include "game/UI_Game.h"
 #include "platform/base/Application.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/scene/Director.h"
@@ -54,10 +55,18 @@ void Mgr_App::onCreate() {
     Mgr_Scene* scenes = Mgr_Scene::getInstance();
     if (!scenes) return;
     scenes->setBgCreator([]() -> SceneBg* { return GameBg::create(); });
+    registerPanels(scenes);
     SingletonScene* scene = scenes->createSingletonScene();
     if (!scene) return;
     scenes->runUI(uiflag::Logo);
     director->runWithScene(scene);
+}
+
+void Mgr_App::registerPanels(Mgr_Scene* scenes) {
+    scenes->registerUI(uiflag::Game, [](const std::string& name) -> UI_Base* { return UI_Game::create(name); });
+    // The in-level screen sits below the bridge; the host's answers are handed in.
+    UI_Game::setVideoReady([] { return Mgr_Ads::getInstance()->isVideoReceived(); });
+    UI_Game::setHideBanner([] { Mgr_Ads::getInstance()->hideBannerAds(); });
 }
 
 void Mgr_App::initGeometry() {

@@ -17,6 +17,8 @@ inline constexpr float kRatioThreshold = 0.5625f;
 
 // The application shell's manager: the screen geometry, the start of the
 // managers and the running scene, and the background and foreground fan-out.
+class Mgr_Scene;
+
 class Mgr_App : public engine::Ref {
 public:
     static Mgr_App* getInstance();
@@ -64,6 +66,8 @@ private:
     static Mgr_App* _gInstance;
 
     void initGeometry();
+    // The panels of the layers above the scene manager.
+    static void registerPanels(Mgr_Scene* scenes);
 
     float uiRatio = 0;
     engine::Vec2 fitRatio;

@@ -146,6 +146,8 @@ public:
     int findPlaceIndex(Card* tile) const;
     void recordCard(Card* tile) { recordCards.push_back(tile); }
     void doReplaceCard(int from);
+    // One more tray slot, once: only while the tray's add button shows.
+    void doAddGrid();
 
     // --- matching, combo, score, the end of play
     void dealCollectCard();
@@ -164,7 +166,6 @@ public:
     // true from the boosters when they ran
     bool doUndo(bool revive);
     void doRevive();
-    void doAddGrid();
     bool doHint(bool idle);
     bool doRefresh();
     void initWinStreak();

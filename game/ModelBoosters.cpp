@@ -1,12 +1,10 @@
-// The board's undo, revive, extra slot, hint and shuffle are not built yet:
-// each refuses, so the level flow counts no booster and changes nothing.
+// The board's undo, revive, hint and shuffle are not built yet: each refuses,
+// so the level flow counts no booster and changes nothing.
 #include "game/Model.h"
 
 bool Model::doUndo(bool) { return false; }
 
 void Model::doRevive() {}
-
-void Model::doAddGrid() {}
 
 bool Model::doHint(bool) { return false; }
 

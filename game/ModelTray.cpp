@@ -138,6 +138,13 @@ void Model::doReplaceCard(int from) {
     }
 }
 
+void Model::doAddGrid() {
+    if (!addButton || !addButton->isVisible()) return;
+    addButton->setVisible(false);
+    ++placeCount;
+    playSound(Sound::AddGrid, 0.5f);
+}
+
 // --- matching, combo, score and the end of play
 
 void Model::dealCollectCard() {

@@ -14,6 +14,7 @@
 #include "game/GameBg.h"
 #include "game/Mgr_Game.h"
 #include "game/Model.h"
+#include "game/UI_Game.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/scene/Director.h"
 #include "platform/base/GLContextAttrs.h"
@@ -149,6 +150,25 @@ TEST_F(AppShell, LogoLoadsEverythingThenLeavesForTheHomeScreen) {
     EXPECT_EQ(home->getFromUI(), nullptr);
     EXPECT_FALSE(scenes->isStacked(logo));
     engine::LayoutDocument::setSource(nullptr);
+}
+
+// The scene change to play makes the in-level screen, which registers
+// itself and its board with the level flow.
+TEST_F(AppShell, SceneChangeToPlayMakesTheInLevelScreen) {
+    launch();
+    Mgr_Scene* scenes = Mgr_Scene::getInstance();
+    StorageData* data = StorageData::getInstance();
+    for (int i = 0; i < 600 && !data->isComplete(); ++i) engine::Director::getInstance()->stepFrames(1);
+    scenes->changeUI(uiflag::Load, uiflag::Logo, uiflag::Game);
+    engine::Director::getInstance()->stepFrames(120);
+    auto* screen = dynamic_cast<UI_Game*>(scenes->getTopUI());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(scenes->getSceneFlag(), uiflag::Game);
+    EXPECT_EQ(screen->getName(), "UIGame");
+    EXPECT_EQ(Mgr_Game::getInstance()->getGameUI(), screen);
+    ASSERT_NE(screen->getModel(), nullptr);
+    EXPECT_EQ(screen->getModel()->getParent(), screen);
+    EXPECT_EQ(Mgr_Game::getInstance()->getModel(), screen->getModel());
 }
 
 TEST_F(AppShell, BackKeyDuringLoadingDoesNothing) {

@@ -41,36 +41,33 @@ protected:
             return !text.empty();
         });
         engine::LayoutDocument::clearCache();
-        // Kept while the board's first scene goes.
+        // The kit's board is not the one in play: the screen makes its own.
+        // Kept off the scene for the kit's teardown.
         board = model;
         scenes()->onClear(false);
         SingletonScene* one = scenes()->createSingletonScene();
         director()->runWithScene(one);
         director()->stepFrames(1);
-        // The board moves onto the one scene, ticks and all.
-        model->removeFromParent();
-        one->addChild(model, 1);
-        Model* m = model;
-        one->schedule([m](float dt) { m->onUpdate(dt); }, "board.frame");
-        one->schedule([m](float dt) { m->onUpdateA(dt); }, 0.1f, "board.tenth");
+        board->removeFromParent();
         scene = one;
 
-        panel(uiflag::Game);
         scenes()->registerUI(uiflag::Game, [](const std::string& name) -> UI_Base* { return UI_Game::create(name); });
         for (UIFlag flag : {uiflag::Fail, uiflag::Success, uiflag::Revive, uiflag::Level, uiflag::AddGrid}) probe(flag);
-        UiIntent intent;
-        intent.flag = uiflag::Game;
-        screen = dynamic_cast<UI_Game*>(scenes()->pushUI(intent, nullptr));
-        director()->stepFrames(2);
         game()->setEvents(&log);
         // The level values of the suites before.
         game()->onReset();
+        game()->setLevel(7);
+        ASSERT_TRUE(JsonTool::parse(game()->getLevelDoc(), boardkit::levelDoc(3, 9, {boardkit::row(9)})));
+        openScreen();
     }
 
     void TearDown() override {
         game()->setEvents(nullptr);
-        model->resetData();
+        // The board's tiles go back before the pool is cleared.
+        if (auto* standing = dynamic_cast<UI_Game*>(scenes()->getUi(uiflag::Game)))
+            if (Model* m = standing->getModel()) m->resetData();
         scenes()->onClear(false);
+        model = board.get();
         BoardTest::TearDown();
         engine::LayoutDocument::setSource(nullptr);
         engine::LayoutDocument::clearCache();
@@ -93,12 +90,30 @@ protected:
         return "<" + p->getFromUiIntent().data + ">";
     }
 
-    // A level of three faces built and in play with the screen registered.
+    // The in-level screen as the scene change to play makes it, in place of
+    // the one before: it builds its board and registers both with the
+    // manager; the end of its "enter" clip starts the build.
+    void openScreen() {
+        scenes()->removeAllUI(nullptr);
+        director()->stepFrames(1);
+        UiIntent intent;
+        intent.flag = uiflag::Game;
+        screen = dynamic_cast<UI_Game*>(scenes()->pushUI(intent, nullptr));
+        ASSERT_NE(screen, nullptr);
+        model = screen->getModel();
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(game()->getGameUI(), screen);
+        ASSERT_EQ(game()->getModel(), model);
+    }
+
+    // A level of three faces opened on a new screen and built up to play.
     void playLevel(int levelNumber) {
         game()->setLevel(levelNumber);
         ASSERT_TRUE(JsonTool::parse(game()->getLevelDoc(), boardkit::levelDoc(3, 9, {boardkit::row(9)})));
-        game()->onInitGame(screen, model);
-        game()->setState(game::InitData);
+        openScreen();
+        stepUntilBuilt();
+    }
+    void stepUntilBuilt() {
         for (int i = 0; i < 600 && state() != game::Playing && state() != game::InitBorderCard; ++i)
             director()->stepFrames(1);
         director()->stepSeconds(0.25f);
@@ -203,10 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EntryCase>& row) { return "State" + std::to_string(row.param.state); });
 
 TEST_F(LevelFlowTest, TheBuildWaitsForItsDelayedStepAndStepsWithoutABoardAreSkipped) {
-    game()->setLevel(7);
-    ASSERT_TRUE(JsonTool::parse(game()->getLevelDoc(), boardkit::levelDoc(3, 9, {boardkit::row(9)})));
-    game()->onInitGame(screen, model);
-    game()->setState(game::InitData);
+    // Nothing builds while the screen enters; the end of its clip starts the build.
+    ASSERT_EQ(state(), game::InitGame);
+    for (int i = 0; i < 600 && state() == game::InitGame; ++i) director()->stepFrames(1);
+    ASSERT_EQ(state(), game::InitData);
+    EXPECT_EQ(screen->getUIState(), UIState::Idle);
     director()->stepSeconds(0.15f);
     EXPECT_EQ(state(), game::InitData);
     director()->stepSeconds(0.1f);
@@ -236,7 +252,7 @@ TEST_F(LevelFlowTest, PlayOpensTheExtraSlotOfferAfterAnOddNumberOfFailures) {
         EXPECT_EQ(opened(uiflag::AddGrid), fails % 2 ? "<>" : "-") << fails;
         if (UI_Base* offer = scenes()->getUi(uiflag::AddGrid)) scenes()->popUI(offer);
         director()->stepFrames(2);
-        model->onReset();
+        EXPECT_EQ(model->getPlaceCount(), Model::kDefaultPlaces) << fails;
     }
     // A level started with the extra slot takes it instead of the offer.
     StorageData::getInstance()->getLevel().fail = 1;
@@ -245,6 +261,7 @@ TEST_F(LevelFlowTest, PlayOpensTheExtraSlotOfferAfterAnOddNumberOfFailures) {
     playLevel(7);
     EXPECT_FALSE(game()->getGameInfo().addGrid);
     EXPECT_EQ(opened(uiflag::AddGrid), "-");
+    EXPECT_EQ(model->getPlaceCount(), Model::kDefaultPlaces + 1);
 }
 
 TEST_F(LevelFlowTest, LevelsOneToFourOpenTheirTutorialFirst) {
@@ -252,17 +269,23 @@ TEST_F(LevelFlowTest, LevelsOneToFourOpenTheirTutorialFirst) {
     const std::vector<std::string> clips = {"opera", "hint", "refresh", "undo", ""};
     for (int levelNumber = 1; levelNumber <= 5; ++levelNumber) {
         playLevel(levelNumber);
-        const bool tutorial = levelNumber <= 4;
-        EXPECT_EQ(opened(uiflag::Tutorial), tutorial ? "<" + clips[levelNumber - 1] + ">" : "-") << levelNumber;
-        EXPECT_EQ(state(), tutorial ? game::InitBorderCard : game::Playing) << levelNumber;
-        if (UI_Base* t = scenes()->getUi(uiflag::Tutorial)) {
-            // Its close starts play.
-            scenes()->popUI(t);
-            game()->gotoWinStreak();
-            EXPECT_EQ(state(), game::Playing);
+        // The first attempt, then a replay on the same screen.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const bool tutorial = levelNumber <= 4;
+            EXPECT_EQ(opened(uiflag::Tutorial), tutorial ? "<" + clips[levelNumber - 1] + ">" : "-")
+                << levelNumber << " attempt " << attempt;
+            EXPECT_EQ(state(), tutorial ? game::InitBorderCard : game::Playing) << levelNumber;
+            if (UI_Base* t = scenes()->getUi(uiflag::Tutorial)) {
+                // Its close starts play.
+                scenes()->popUI(t);
+                game()->gotoWinStreak();
+                EXPECT_EQ(state(), game::Playing);
+            }
+            EXPECT_EQ(screen->getUIState(), UIState::Idle) << levelNumber;
+            director()->stepFrames(2);
+            game()->setState(game::GotoReplay);
+            stepUntilBuilt();
         }
-        director()->stepFrames(2);
-        model->onReset();
     }
 }
 
@@ -273,10 +296,63 @@ TEST_F(LevelFlowTest, ATutorialThatCannotBeMadeStillStartsPlay) {
     EXPECT_EQ(screen->getUIState(), UIState::Idle);
 }
 
+// The roads that stay on the screen: a level cleared by taps goes on to the
+// next one when the success panel hands back "next"; a lost one starts again
+// on "replay". Each builds anew and is played on the same screen.
+TEST_F(LevelFlowTest, TheNextLevelAndTheReplayArePlayedOnTheSameScreen) {
+    playLevel(7);
+    ASSERT_EQ(state(), game::Playing);
+    UI_Game* const first = screen;
+    for (const auto& [face, tiles] : tilesByFace())
+        for (Card* tile : tiles) {
+            tap(tile);
+            director()->stepFrames(30);
+        }
+    for (int i = 0; i < 600 && state() != game::GotoSuc; ++i) director()->stepFrames(1);
+    ASSERT_EQ(state(), game::GotoSuc);
+    ASSERT_EQ(opened(uiflag::Success), "<>");
+    EXPECT_GT(game()->getTotalScore(), 0);
+
+    auto closeWith = [](UIFlag flag, const std::string& word) {
+        auto* panel = dynamic_cast<Probe*>(scenes()->getUi(flag));
+        ASSERT_NE(panel, nullptr);
+        panel->setHandBack(word);
+        panel->onExitUI("exit");
+    };
+    auto expectPlayOnTheScreen = [&] {
+        EXPECT_EQ(state(), game::Playing);
+        EXPECT_TRUE(scenes()->isStacked(first));
+        EXPECT_EQ(scenes()->getTopUI(), first);
+        EXPECT_EQ(first->getUIState(), UIState::Idle);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(game()->getGameUI(), first);
+        EXPECT_EQ(game()->getModel(), first->getModel());
+        EXPECT_FALSE(model->getCardMap().empty());
+        EXPECT_EQ(game()->getTotalScore(), 0);
+        EXPECT_EQ(game()->getLevel(), 8);
+    };
+
+    log.lines.clear();
+    closeWith(uiflag::Success, "next");
+    stepUntilBuilt();
+    expectPlayOnTheScreen();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"level 9 8"}));
+
+    StorageData::getInstance()->getLevel().fail = 1;
+    game()->doRevive(false, true);
+    ASSERT_EQ(opened(uiflag::Fail), "<>");
+    log.lines.clear();
+    closeWith(uiflag::Fail, "replay");
+    stepUntilBuilt();
+    expectPlayOnTheScreen();
+    // Two failures now: no offer.
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"level 0 8", "level 9 8"}));
+    EXPECT_EQ(opened(uiflag::AddGrid), "-");
+}
+
 TEST_F(LevelFlowTest, BoostersRunOnlyInPlayAndCountOnlyWhenTheyRan) {
     const int boosters[] = {static_cast<int>(ItemID::Undo), static_cast<int>(ItemID::Refresh),
                             static_cast<int>(ItemID::Hint)};
-    game()->onInitGame(screen, model);
     for (int id : boosters) EXPECT_FALSE(game()->useItem(id)) << "before play " << id;
     playLevel(7);
     ASSERT_TRUE(game()->isPlaying());
@@ -302,7 +378,7 @@ TEST_F(LevelFlowTest, ReplayKeepsTheTargetAndTheNextLevelLoadsItsOwn) {
     game()->gotoGame(8, false);
     EXPECT_EQ(game()->getLevel(), 8);
     EXPECT_EQ(game()->targetScore(), targetOf(8));
-    game()->onInitGame(screen, model);
+    openScreen();
     game()->addScoreEffect(60, 1.5f, engine::Vec2::ZERO, "show", "font/lv.fnt");
     game()->doRevive(true, false);
     EXPECT_EQ(game()->getGameInfo().reviveAmount, 1);

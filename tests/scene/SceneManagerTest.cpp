@@ -273,11 +273,12 @@ TEST_F(PanelFlags, RegisteredPanelIsBuiltFromItsFlagsLayout) {
 }
 
 TEST_F(PanelFlags, PanelWhoseLayoutIsMissingIsNotMade) {
-    manager()->registerUI(3, [](const std::string& name) -> UI_Base* { return Probe::create(name); });
-    EXPECT_EQ(manager()->createUI(3), nullptr);
+    // The pause panel's layout is not shipped yet.
+    manager()->registerUI(63, [](const std::string& name) -> UI_Base* { return Probe::create(name); });
+    EXPECT_EQ(manager()->createUI(63), nullptr);
     EXPECT_EQ(Probe::create("NoSuchPanel"), nullptr);
     UiIntent intent;
-    intent.flag = 3;
+    intent.flag = 63;
     EXPECT_EQ(manager()->pushUI(intent, nullptr), nullptr);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }

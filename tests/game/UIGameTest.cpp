@@ -1,0 +1,409 @@
+// The in-level screen on the one scene over the shipped layout: the score
+// bar and stars, the booster buttons, the back key, the words closing panels
+// hand back, and the level-flow manager's links once the screen has left.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/Mgr_Game.h"
+#include "game/Model.h"
+#include "game/UI_Game.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/null/NullAudioBackend.h"
+#include "platform/base/RandomHelper.h"
+#include "platform/skeletal/ArmatureDisplay.h"
+#include "platform/skeletal/ArmatureFactory.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/LoadingBar.h"
+#include "platform/ui/Text.h"
+#include "scene/Mgr_Sound.h"
+#include "storage/CState.h"
+#include "storage/Item.h"
+#include "storage/LocalData.h"
+#include "storage/StorageData.h"
+#include "tests/support/BoardTestKit.h"
+#include "tests/support/SceneTestKit.h"
+
+namespace {
+
+using scenekit::Probe;
+
+class ScreenTest : public scenekit::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        engine::AudioEngine::setBackend(std::make_unique<engine::NullAudioBackend>());
+        Mgr_Sound::getInstance()->onClear(false);
+        Mgr_Sound::getInstance()->init();
+        StorageData::resetInstance();
+        data()->onInit(engine::LanguageType::ENGLISH);
+        LocalData* texts = LocalData::getInstance();
+        texts->onClear(false);
+        while (!texts->isComplete()) texts->onLoad();
+        while (!data()->isComplete()) data()->onLoad();
+        engine::RandomHelper::seed(12345);
+        game()->onClear(false);
+        game()->onInit();
+        manager()->registerUI(uiflag::Game, [](const std::string& name) -> UI_Base* { return UI_Game::create(name); });
+        // The panels the screen opens, each a probe that stays until told.
+        for (UIFlag flag : {uiflag::Prop, uiflag::Supply, uiflag::Pause, uiflag::Pass}) probe(flag, 6, 6, 0, 0);
+        for (ItemID id : {ItemID::Undo, ItemID::Refresh, ItemID::Hint}) setItem(id, CState::Unlocked, 2);
+        UI_Game::setVideoReady([this] { return videoReady; });
+    }
+
+    void TearDown() override {
+        UI_Game::setVideoReady(nullptr);
+        manager()->onClear(false);
+        game()->onClear(false);
+        game()->getLevelDoc().SetObject();
+        SceneTest::TearDown();
+        StorageData::resetInstance();
+        engine::AudioEngine::setBackend(nullptr);
+        Mgr_Sound::getInstance()->onClear(false);
+        Mgr_Sound::getInstance()->init();
+    }
+
+    static Mgr_Game* game() { return Mgr_Game::getInstance(); }
+    static StorageData* data() { return StorageData::getInstance(); }
+
+    static void setItem(ItemID id, int state, int amount, int freeUses = 0) {
+        Item* item = data()->getItem(id);
+        item->state = state;
+        item->amount = amount;
+        item->free_amount = freeUses;
+    }
+
+    // The screen of level `level` over a small board, pushed as the scene change does.
+    UI_Game* open(int level = 5) {
+        EXPECT_TRUE(JsonTool::parse(game()->getLevelDoc(), boardkit::levelDoc(3, 2, {boardkit::row(6)})));
+        game()->setLevel(level);
+        auto* screen = dynamic_cast<UI_Game*>(manager()->pushUI(uiflag::Game, 1000, 0));
+        EXPECT_NE(screen, nullptr);
+        return screen;
+    }
+    UI_Game* openPlaying(int level = 5) {
+        UI_Game* screen = open(level);
+        for (int i = 0; i < 600 && !game()->isPlaying(); ++i) frames(1);
+        EXPECT_TRUE(game()->isPlaying()) << "state " << game()->getState();
+        frames(20);
+        return screen;
+    }
+
+    static engine::Node* button(UI_Game* s, const char* name) { return s->getProps()->seekByName(name); }
+    static engine::ui::ImageView* prop(UI_Game* s, const char* name) {
+        return dynamic_cast<engine::ui::ImageView*>(button(s, name)->seekByName("Prop"));
+    }
+    static std::string label(UI_Game* s, const char* name) {
+        return dynamic_cast<engine::ui::Text*>(prop(s, name)->seekByName("Text"))->getString();
+    }
+    static bool videoShown(UI_Game* s, const char* name) {
+        return prop(s, name)->seekByName("VideoPanel")->isVisible();
+    }
+    static void tapNode(engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        tap(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    }
+    static UI_Base* top() { return manager()->getTopUI(); }
+    // "Endless" is a language key; a stock is shown as it is.
+    static std::string shown(const std::string& label) {
+        return label == "Endless" ? LocalData::getInstance()->getText(label) : label;
+    }
+
+    bool videoReady = false;
+};
+
+// --- score and stars
+
+TEST_F(ScreenTest, ScoreCountsOnePointAFrameAndStarsLightAtThirds) {
+    UI_Game* screen = openPlaying();
+    auto* score = dynamic_cast<engine::ui::Text*>(screen->getUIPanel()->seekByName("Score"));
+    ASSERT_NE(score, nullptr);
+    ASSERT_EQ(screen->getStars().size(), 3u);
+
+    screen->addScore(40, 0);
+    frames(39);
+    EXPECT_EQ(score->getString(), "39");
+    frames(1);
+    EXPECT_EQ(score->getString(), "40");
+    frames(5);
+    EXPECT_EQ(screen->getShownScore(), 40) << "the label stops where the score is";
+
+    // A jump to 100 percent: the bar climbs a percent a frame, each star on
+    // the frame the bar reaches its third.
+    screen->addScore(0, 100);
+    int litAt[3] = {0, 0, 0};
+    for (int f = 0; f < 110; ++f) {
+        const int before = screen->getLitStars();
+        frames(1);
+        if (screen->getLitStars() > before) litAt[before] = screen->getBarPercent();
+    }
+    EXPECT_EQ(litAt[0], 33);
+    EXPECT_EQ(litAt[1], 66);
+    EXPECT_EQ(litAt[2], 99);
+    EXPECT_EQ(screen->getLitStars(), 3);
+    EXPECT_FLOAT_EQ(screen->getScoreBar()->getPercent(), 100.0f);
+    for (engine::Node* star : screen->getStars()) EXPECT_TRUE(star->seekByName("On")->isVisible());
+
+    // A lower percent never moves the bar back; the reset does.
+    screen->addScore(0, 50);
+    frames(3);
+    EXPECT_EQ(screen->getBarPercent(), 100);
+    screen->onReset(false);
+    frames(2);
+    EXPECT_EQ(screen->getBarPercent(), 0);
+    EXPECT_EQ(score->getString(), "0");
+    for (engine::Node* star : screen->getStars()) EXPECT_FALSE(star->seekByName("On")->isVisible());
+}
+
+// --- booster buttons
+
+TEST_F(ScreenTest, BoosterButtonsShowIntroductionLockStockAndVideo) {
+    const struct {
+        int level;
+        ItemID id;
+        const char* name;
+        int state;
+        int amount;
+        int freeUses;
+        bool video;
+        bool visible;
+        const char* label;
+        bool videoPanel;
+    } cases[] = {
+        {2, ItemID::Hint, "Hint", CState::Locked, 0, 0, false, true, "Endless", false},
+        {3, ItemID::Refresh, "Refresh", CState::Locked, 0, 0, false, true, "Endless", false},
+        {4, ItemID::Undo, "Undo", CState::Unlocked, 0, 1, true, true, "Endless", false},
+        {2, ItemID::Undo, "Undo", CState::Unlocked, 7, 0, false, true, "7", false},
+        {5, ItemID::Hint, "Hint", CState::Locked, 3, 0, false, false, nullptr, false},
+        {5, ItemID::Undo, "Undo", CState::Unlocked, 3, 1, true, true, "3", false},
+        {5, ItemID::Undo, "Undo", CState::Unlocked, 0, 1, true, true, "+", true},
+        {5, ItemID::Undo, "Undo", CState::Unlocked, 0, 0, true, true, "+", false},
+        {5, ItemID::Undo, "Undo", CState::Unlocked, 0, 1, false, true, "+", false},
+    };
+    UI_Game* screen = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " on level " + std::to_string(c.level) + " amount " +
+                     std::to_string(c.amount));
+        game()->setLevel(c.level);
+        setItem(c.id, c.state, c.amount, c.freeUses);
+        videoReady = c.video;
+        screen->updateProp(c.id, false);
+        EXPECT_EQ(button(screen, c.name)->isVisible(), c.visible);
+        if (c.label) {
+            EXPECT_EQ(label(screen, c.name), shown(c.label));
+        }
+        EXPECT_EQ(videoShown(screen, c.name), c.videoPanel);
+    }
+}
+
+TEST_F(ScreenTest, BoosterTapSpendsOnlyWhatTheBoardRan) {
+    UI_Game* screen = openPlaying(5);
+    // The board runs no booster here (nothing to undo, no hint or shuffle
+    // operation): the stock stays and the label with it.
+    for (const char* name : {"Undo", "Refresh", "Hint"}) {
+        tapNode(prop(screen, name));
+        frames(2);
+        EXPECT_EQ(label(screen, name), "2") << name;
+    }
+    for (ItemID id : {ItemID::Undo, ItemID::Refresh, ItemID::Hint}) EXPECT_EQ(data()->getItem(id)->amount, 2);
+    EXPECT_EQ(top(), screen) << "with stock no offer opens";
+
+    // A locked booster's button is hidden: a tap where it was does nothing.
+    setItem(ItemID::Hint, CState::Locked, 0);
+    screen->updateProp(ItemID::Hint, false);
+    tapNode(prop(screen, "Hint"));
+    frames(20);
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(ScreenTest, ZeroStockOpensTheBoosterOfferWithItsId) {
+    const struct {
+        ItemID id;
+        const char* name;
+        const char* data;
+    } cases[] = {{ItemID::Undo, "Undo", "3"}, {ItemID::Refresh, "Refresh", "4"}, {ItemID::Hint, "Hint", "5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setItem(c.id, CState::Unlocked, 0);
+        UI_Game* screen = openPlaying(6);
+        tapNode(prop(screen, c.name));
+        frames(30);
+        UI_Base* offer = manager()->getUi(uiflag::Prop);
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->getFromUiIntent().data, c.data);
+        EXPECT_EQ(screen->getUIState(), UIState::Hide);
+        manager()->removeAllUI(nullptr);
+        frames(2);
+        setItem(c.id, CState::Unlocked, 2);
+    }
+}
+
+TEST_F(ScreenTest, IntroductionBoosterNeverSpendsNorOffers) {
+    setItem(ItemID::Hint, CState::Locked, 0);
+    UI_Game* screen = openPlaying(2);
+    for (int i = 0; i < 3; ++i) {
+        tapNode(prop(screen, "Hint"));
+        frames(2);
+    }
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(data()->getItem(ItemID::Hint)->amount, 0);
+    EXPECT_EQ(label(screen, "Hint"), shown("Endless"));
+}
+
+// --- the back key
+
+TEST_F(ScreenTest, BackKeyPausesOnlyWhileInPlay) {
+    UI_Game* screen = open();
+    backKey();
+    frames(1);
+    EXPECT_EQ(manager()->getUi(uiflag::Pause), nullptr) << "during the build";
+
+    for (int i = 0; i < 600 && !game()->isPlaying(); ++i) frames(1);
+    ASSERT_TRUE(game()->isPlaying());
+    // Not idle, yet in play: the pause still opens.
+    screen->setUIState(UIState::Busy);
+    backKey();
+    frames(1);
+    ASSERT_NE(manager()->getUi(uiflag::Pause), nullptr);
+    EXPECT_EQ(screen->getUIState(), UIState::Cover);
+}
+
+TEST_F(ScreenTest, PauseButtonIsTheBackKey) {
+    UI_Game* screen = openPlaying();
+    tapNode(screen->getUIPanel()->seekByName("PauseBtn"));
+    frames(1);
+    EXPECT_NE(manager()->getUi(uiflag::Pause), nullptr);
+}
+
+TEST_F(ScreenTest, SupplyBoxOpensTheSupplyPanelOnlyWhenComplete) {
+    UI_Game* screen = openPlaying();
+    zone::Timer& supply = data()->getSupply();
+    supply.state = CState::Active;
+    supply.current = 100;
+    supply.end = 100 + 75.9;
+    frames(7);
+    engine::Node* timer = screen->getSupplyBox()->seekByName("Timer");
+    EXPECT_TRUE(timer->isVisible());
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(timer->seekByName("Text"))->getString(), "01:15");
+    tapNode(screen->getSupplyBox());
+    frames(20);
+    EXPECT_EQ(manager()->getUi(uiflag::Supply), nullptr) << "the timer still runs";
+
+    supply.state = CState::Complete;
+    frames(7);
+    EXPECT_FALSE(timer->isVisible());
+    EXPECT_TRUE(screen->getSupplyBox()->seekByName("LightNode")->isVisible());
+    tapNode(screen->getSupplyBox());
+    frames(20);
+    EXPECT_NE(manager()->getUi(uiflag::Supply), nullptr);
+}
+
+TEST_F(ScreenTest, FingerPointsAtTheBoosterUntilItsTipEnds) {
+    engine::skeletal::ArmatureFactory* factory = engine::skeletal::ArmatureFactory::getInstance();
+    ASSERT_NE(factory->loadDragonBonesData("dragonbones/Finger_ske.json"), nullptr);
+    UI_Game* screen = openPlaying();
+    screen->autoTipProp(-1);
+    EXPECT_EQ(screen->getFinger(), nullptr);
+    engine::ui::ImageView* hint = prop(screen, "Hint");
+    screen->autoTipProp(static_cast<int>(ItemID::Hint));
+    ASSERT_NE(screen->getFinger(), nullptr);
+    EXPECT_TRUE(screen->getFinger()->isVisible());
+    EXPECT_EQ(screen->convertToWorldSpace(screen->getFinger()->getPosition()),
+              hint->convertToWorldSpace(engine::Vec2(60, 60)));
+    frames(120);
+    EXPECT_FALSE(screen->getFinger()->isVisible()) << "hidden when the tip clip ends";
+
+    screen->showFinger(engine::Vec2(100, 200), 0.5f);
+    engine::Director::getInstance()->stepSeconds(0.4f);
+    EXPECT_TRUE(screen->getFinger()->isVisible());
+    engine::Director::getInstance()->stepSeconds(0.2f);
+    EXPECT_FALSE(screen->getFinger()->isVisible());
+    factory->removeDragonBonesData("Finger");
+}
+
+// --- hand-back words
+
+TEST_F(ScreenTest, HandBackWordsOfAClosingPanel) {
+    const struct {
+        const char* word;
+        std::function<void(UI_Game*)> before;
+        std::function<void(UI_Game*)> check;
+    } cases[] = {
+        {"next", nullptr, [](UI_Game*) { EXPECT_EQ(game()->getState(), game::GotoNext); }},
+        {"replay", nullptr, [](UI_Game*) { EXPECT_EQ(game()->getState(), game::GotoReplay); }},
+        {"supply", [](UI_Game*) { setItem(ItemID::Refresh, CState::Unlocked, 9); },
+         [](UI_Game* s) { EXPECT_EQ(label(s, "Refresh"), "9"); }},
+        {"add_grid", nullptr,
+         [](UI_Game* s) { EXPECT_EQ(s->getModel()->getPlaceCount(), Model::kDefaultPlaces + 1); }},
+        {"other", [](UI_Game*) { setItem(ItemID::Refresh, CState::Unlocked, 9); },
+         [](UI_Game* s) {
+             EXPECT_TRUE(game()->isPlaying());
+             EXPECT_EQ(s->getModel()->getPlaceCount(), Model::kDefaultPlaces);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        UI_Game* screen = openPlaying();
+        const std::string word = c.word;
+        Probe::hooks()["idle"] = [word](Probe* p) {
+            p->setHandBack(word);
+            p->onExitUI("exit");
+        };
+        if (c.before) c.before(screen);
+        backKey();
+        frames(20);
+        EXPECT_EQ(manager()->getUi(uiflag::Pause), nullptr) << "the pause has left";
+        c.check(screen);
+        Probe::hooks().clear();
+        manager()->removeAllUI(nullptr);
+        frames(2);
+        setItem(ItemID::Refresh, CState::Unlocked, 2);
+    }
+}
+
+TEST_F(ScreenTest, ExtraSlotFromAHandBackOnlyOnce) {
+    UI_Game* screen = openPlaying();
+    Probe::hooks()["idle"] = [](Probe* p) {
+        p->setHandBack("add_grid");
+        p->onExitUI("exit");
+    };
+    for (int i = 0; i < 2; ++i) {
+        backKey();
+        frames(20);
+    }
+    EXPECT_EQ(screen->getModel()->getPlaceCount(), Model::kDefaultPlaces + 1);
+}
+
+// --- the manager's links
+
+TEST_F(ScreenTest, LeavingTheSceneForgetsTheManagersLinks) {
+    UI_Game* screen = openPlaying();
+    ASSERT_EQ(game()->getGameUI(), screen);
+    ASSERT_EQ(game()->getModel(), screen->getModel());
+    manager()->removeAllUI(nullptr);
+    frames(2);
+    EXPECT_EQ(game()->getGameUI(), nullptr);
+    EXPECT_EQ(game()->getModel(), nullptr);
+    // Nothing the manager does now reaches the freed board.
+    game()->setState(game::InitData);
+    game()->setState(game::InitCards, 0.1f);
+    game()->onPause();
+    game()->onResume();
+    frames(10);
+}
+
+TEST_F(ScreenTest, LeavingKeepsLinksToAnotherScreensBoard) {
+    UI_Game* screen = openPlaying();
+    engine::RefPtr<Model> other(Model::create());
+    game()->setModel(other.get());
+    manager()->popUI(screen);
+    frames(2);
+    EXPECT_EQ(game()->getModel(), other.get());
+    EXPECT_EQ(game()->getGameUI(), nullptr);
+    game()->setModel(nullptr);
+}
+
+} // namespace
