@@ -64,6 +64,7 @@ void Mgr_App::onCreate() {
 
 void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     scenes->registerUI(uiflag::Game, [](const std::string& name) -> UI_Base* { return UI_Game::create(name); });
+    scenes->setThemeSheetNamer(&Mgr_Game::getThemePlist);
     // The in-level screen sits below the bridge; the host's answers are handed in.
     UI_Game::setVideoReady([] { return Mgr_Ads::getInstance()->isVideoReceived(); });
     UI_Game::setHideBanner([] { Mgr_Ads::getInstance()->hideBannerAds(); });

@@ -54,6 +54,7 @@ void Mgr_Scene::onClear(bool) {
     pendingIntents.clear();
     creators.clear();
     bgCreator = nullptr;
+    themeSheetNamer = nullptr;
     registerOwnPanels();
 }
 

@@ -56,6 +56,11 @@ public:
 
     void registerUI(UIFlag flag, Creator creator);
     void setBgCreator(SingletonScene::BgCreator creator) { bgCreator = std::move(creator); }
+    // The tile sprite sheet of a theme ("res/ThemeCard(%d).plist"); the level
+    // flow above this layer names it.
+    using ThemeSheetNamer = std::function<std::string(int theme)>;
+    void setThemeSheetNamer(ThemeSheetNamer namer) { themeSheetNamer = std::move(namer); }
+    std::string getThemeSheet(int theme) const { return themeSheetNamer ? themeSheetNamer(theme) : std::string(); }
 
     // Creation and the stack.
     SingletonScene* createSingletonScene();
@@ -172,4 +177,5 @@ private:
     std::map<UIFlag, UiIntent> pendingIntents;
     std::map<UIFlag, Creator> creators;
     SingletonScene::BgCreator bgCreator;
+    ThemeSheetNamer themeSheetNamer;
 };

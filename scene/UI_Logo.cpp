@@ -216,7 +216,13 @@ void UI_Logo::loadDragonBones(LoadFlag flag) {
 }
 
 void UI_Logo::initTheme() {
-    if (Mgr_Scene* scenes = Mgr_Scene::getInstance()) scenes->initBg(0);
+    const StorageData* data = StorageData::getInstance();
+    const int theme = data ? data->getUseTheme() : 0;
+    Mgr_Scene* scenes = Mgr_Scene::getInstance();
+    if (!scenes) return;
+    scenes->initBg(theme);
+    if (const std::string sheet = scenes->getThemeSheet(theme); !sheet.empty())
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
 
 void UI_Logo::gotoMain() {

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/SceneTestKit.h"
 #include "platform/skeletal/ArmatureFactory.h"
@@ -10,6 +12,7 @@
 #include "platform/scene/TextureCache.h"
 #include "scene/Mgr_Sound.h"
 #include "scene/UI_Logo.h"
+#include "storage/StorageData.h"
 #include "tests/support/TempDir.h"
 
 using namespace scenekit;
@@ -112,6 +115,23 @@ TEST_F(LogoLoad, MusicStartsAsTheLastStepEndsBeforeTheLogoLeaves) {
     EXPECT_FALSE(manager()->isStacked(logo));
     ASSERT_NE(manager()->getTopUI(), nullptr);
     EXPECT_EQ(manager()->getTopUI()->getUIFlag(), uiflag::Farm);
+}
+
+TEST_F(LogoLoad, TheThemeInUseBringsItsTileSheetWithTheBackground) {
+    std::vector<int> asked;
+    manager()->setThemeSheetNamer([&asked](int theme) {
+        asked.push_back(theme);
+        return "res/ThemeCard(" + std::to_string(theme) + ").plist";
+    });
+    UI_Logo* logo = startLogo();
+    stepWhile(logo, LoadFlag::LocalData);
+    stepWhile(logo, LoadFlag::StorageData);
+    const int theme = StorageData::getInstance()->getUseTheme();
+    EXPECT_EQ(asked, std::vector<int>{theme});
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(
+        "res/ThemeCard(" + std::to_string(theme) + ").plist"));
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("Card(1).png"), nullptr);
+    manager()->setThemeSheetNamer(nullptr);
 }
 
 TEST_F(LogoLoad, JumpsRunTheStepTheyLandOnAtOnce) {
