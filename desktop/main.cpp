@@ -52,7 +52,7 @@ void usage(std::FILE* to) {
         "  --headless          no window: software rendering, fixed 1/60 s steps\n"
         "  --frames N          stop after N frames (headless default 1)\n"
         "  --size WxH          window size in points, or headless size in pixels (540x960)\n"
-        "  --screenshot PATH   PNG of the last frame (with --frames; else of frame 1)\n"
+        "  --screenshot PATH   PNG of the last frame (headless or with --frames; else of frame 1)\n"
         "  --shot N:PATH       PNG of frame N (may be repeated)\n"
         "  --assets DIR        asset root (default: the repository's data/)\n"
         "  --locale LOCALE     language as a locale, e.g. ja_JP.UTF-8\n"
@@ -200,7 +200,12 @@ int main(int argc, char** argv) {
         levelOptions.endWhenOver = true;
         if (!framesGiven) options.frames = kAutoplayFrames;
     }
-    if (!screenshot.empty()) options.screenshots[options.frames > 0 ? options.frames : 1] = screenshot;
+    if (!screenshot.empty()) {
+        if (options.headless || options.frames > 0)
+            options.lastScreenshot = screenshot;
+        else
+            options.screenshots[1] = screenshot;
+    }
     if (!backendCheck) {
         std::error_code ec;
         if (!std::filesystem::is_directory(assets, ec)) {

@@ -116,20 +116,29 @@ bool DesktopHost::frame(float dt) {
 
     director->mainLoop(dt);
     ++_frame;
-    _renderer->renderFrame();
+    // A headless run has at least one frame.
+    const int limit = _options.headless ? std::max(_options.frames, 1) : _options.frames;
+    const bool last = (limit > 0 && _frame >= limit) || director->isEndRequested();
     auto shot = _options.screenshots.find(_frame);
-    if (shot != _options.screenshots.end()) {
-        SDL_ClearError();
-        // The first failure is the one reported.
-        if (!_renderer->saveScreenshot(shot->second) && !_failedShot) {
-            const std::string why = SDL_GetError();
-            _error = "cannot write the screenshot " + shot->second + (why.empty() ? "" : ": " + why);
-            _failedShot = true;
-        }
+    const bool lastShot = last && !_options.lastScreenshot.empty();
+    // Headless, a frame nobody looks at is not drawn.
+    if (_window || shot != _options.screenshots.end() || lastShot) {
+        _renderer->renderFrame();
+        if (shot != _options.screenshots.end()) saveScreenshot(shot->second);
+        if (lastShot) saveScreenshot(_options.lastScreenshot);
+        _renderer->present();
     }
-    _renderer->present();
-    if (_options.frames > 0 && _frame >= _options.frames) return false;
-    return !director->isEndRequested();
+    return !last;
+}
+
+void DesktopHost::saveScreenshot(const std::string& path) {
+    SDL_ClearError();
+    // The first failure is the one reported.
+    if (!_renderer->saveScreenshot(path) && !_failedShot) {
+        const std::string why = SDL_GetError();
+        _error = "cannot write the screenshot " + path + (why.empty() ? "" : ": " + why);
+        _failedShot = true;
+    }
 }
 
 void DesktopHost::pace(unsigned long long frameStartTicks) {

@@ -43,6 +43,7 @@ public:
     // One frame of dt seconds: window events, the frame step, drawing,
     // screenshots and presenting. False once the host should stop.
     bool frame(float dt);
+    void saveScreenshot(const std::string& path);
 
     const std::string& getError() const { return _error; }
     SdlRenderer* getRenderer() const { return _renderer.get(); }

@@ -17,6 +17,8 @@ struct DesktopOptions {
     int frames = 0;
     // Frame number (1 is the first frame) to PNG path.
     std::map<int, std::string> screenshots;
+    // PNG of the last frame of the run, however the run ends.
+    std::string lastScreenshot;
     // The window's title; the program names itself.
     std::string title;
     bool vsync = true;
