@@ -118,8 +118,11 @@ int Mgr_Game::realCardTypes(int n) const {
 void Mgr_Game::setState(int newState, float delay) {
     if (delay > 0) {
         if (!model) return;
-        model->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                                  engine::CallFunc::create([this, newState] { setState(newState, 0); })));
+        engine::Action* later = engine::Sequence::create(
+            engine::DelayTime::create(delay), engine::CallFunc::create([this, newState] { setState(newState, 0); }));
+        // Tagged so the board's reset can drop it.
+        later->setTag(Model::kTagDelayedState);
+        model->runAction(later);
         return;
     }
     state = newState;

@@ -40,6 +40,7 @@ void Model::onEnter() {
     bgNode = engine::Node::create();
     if (!bgNode) return;
     bgNode->setScale(1.0f);
+    zoomTarget = 1.0f;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     bgNode->setPosition(visible.width / 2, visible.height / 2 + 150);
     addChild(bgNode, 3);
@@ -139,14 +140,11 @@ void Model::removeCardAllMap(Card* tile) {
 bool Model::isBeCovered(Card* tile) const {
     if (!tile) return false;
     const ZGrid3D& a = tile->getGrid3D();
-    // Upwards only while the layer numbers follow on without a gap.
-    for (int l = a.z + 1;; ++l) {
-        auto layer = layerMap.find(l);
-        if (layer == layerMap.end()) return false;
+    // Every filed layer above counts, across layer numbers left empty.
+    for (auto layer = layerMap.upper_bound(a.z); layer != layerMap.end(); ++layer)
         for (const ZGrid3D& offset : tile->getGrids())
-            if (layer->second.count(ZGrid3D(a.x + offset.x, a.y + offset.y, l))) return true;
-        if (l == std::numeric_limits<int>::max()) return false;
-    }
+            if (layer->second.count(ZGrid3D(a.x + offset.x, a.y + offset.y, layer->first))) return true;
+    return false;
 }
 
 void Model::initActiveCards(int layer) {
@@ -202,35 +200,28 @@ void Model::removeCard(Card* tile, bool withNeighbours) {
 
 void Model::activateUncovered(Card* tile, const ZGrid3D& a) {
     // Under each cell the tile has left, the first tile met going down may be
-    // uncovered now; every tile below it down to the next missing layer is
-    // covered by it (a tile is filed under its own cells), so those cells are
-    // not looked up. A tile met under several cells is tested once.
+    // uncovered now; every tile below it is covered by it (a tile is filed
+    // under its own cells), so those cells are not looked up. A tile met
+    // under several cells is tested once.
     Card* covered[8];
     std::size_t coveredCount = 0;
     const auto top = std::make_reverse_iterator(layerMap.lower_bound(a.z));
     for (const ZGrid3D& offset : tile->getGrids()) {
         const int x = a.x + offset.x;
         const int y = a.y + offset.y;
-        bool shaded = false;
-        int above = a.z;
         for (auto it = top; it != layerMap.rend() && it->first >= 1; ++it) {
-            const int t = it->first;
-            // The covering test looks up through consecutive layers only.
-            if (t != above - 1) shaded = false;
-            above = t;
-            if (shaded) continue;
-            auto hit = it->second.find(ZGrid3D(x, y, t));
+            auto hit = it->second.find(ZGrid3D(x, y, it->first));
             if (hit == it->second.end()) continue;
-            shaded = true;
             Card* under = hit->second;
-            if (!under->isInactive()) continue;
-            if (std::find(covered, covered + coveredCount, under) != covered + coveredCount) continue;
+            if (!under->isInactive()) break;
+            if (std::find(covered, covered + coveredCount, under) != covered + coveredCount) break;
             if (isBeCovered(under)) {
                 if (coveredCount < std::size(covered)) covered[coveredCount++] = under;
-                continue;
+                break;
             }
             under->doActive();
             updateTypeMap(under);
+            break;
         }
     }
 }
@@ -253,10 +244,9 @@ Card* Model::findTouchCard(const Vec2& point) const {
     if (!bgNode) return nullptr;
     const Vec2 local = bgNode->convertToNodeSpace(point);
     const ZGrid3D cell = Mgr_Game::vec2ToGrid3d(local, 0);
-    for (int n = static_cast<int>(layerMap.size()); n >= 1; --n) {
-        auto layer = layerMap.find(n);
-        if (layer == layerMap.end()) continue;
-        auto hit = layer->second.find(ZGrid3D(cell.x, cell.y, n));
+    // From the top filed layer down, whatever numbers lie between.
+    for (auto layer = layerMap.rbegin(); layer != layerMap.rend(); ++layer) {
+        auto hit = layer->second.find(ZGrid3D(cell.x, cell.y, layer->first));
         if (hit != layer->second.end()) return hit->second;
     }
     return nullptr;
@@ -422,11 +412,7 @@ bool Model::handleBorder(ZDirection d) {
 void Model::updateBorderCard(ZDirection d, int line) {
     CellMap& target = borderMap[d];
     const bool column = d == ZDirection::Left || d == ZDirection::Right;
-    const int count = static_cast<int>(layerMap.size());
-    for (int i = 1; i <= count; ++i) {
-        auto layer = layerMap.find(i);
-        if (layer == layerMap.end()) continue;
-        const CellMap& cells = layer->second;
+    for (const auto& [i, cells] : layerMap) {
         if (cells.empty()) continue;
         if (column) {
             // Cells of one column lie together in the map (ordered by x, then y).
@@ -477,10 +463,16 @@ void Model::checkAutoScale(Card* tile) {
 }
 
 void Model::autoScale() {
-    const float across = 7.0f / static_cast<float>(std::max(right, 1 - left));
-    const float high = 8.0f / static_cast<float>(std::max(up, 1 - down));
+    // Never a box smaller than the default one: a damaged border would give
+    // an infinite or negative scale.
+    const float across = 7.0f / static_cast<float>(std::max({right, 1 - left, kRight}));
+    const float high = 8.0f / static_cast<float>(std::max({up, 1 - down, kUp}));
     const float s = std::min({across, high, kMaxScale});
-    if (!bgNode || bgNode->getScale() == s) return;
+    if (!bgNode) return;
+    // A zoom still running is judged by where it goes.
+    const float current = bgNode->getActionByTag(Card::kTagBoardScale) ? zoomTarget : bgNode->getScale();
+    if (current == s) return;
+    zoomTarget = s;
     bgNode->stopActionByTag(Card::kTagBoardScale);
     engine::Action* scale = engine::ScaleTo::create(0.2f, s);
     scale->setTag(Card::kTagBoardScale);

@@ -48,6 +48,9 @@ public:
     static constexpr const char* kCollectFile = "prefabs/CollectNode.csb";
     static constexpr const char* kWarningFile = "prefabs/Warning.csb";
     static constexpr const char* kComboFile = "prefabs/ComboEft.csb";
+    // The level flow's delayed state changes run on the board under this tag.
+    static constexpr int kTagDelayedState = 1100;
+    static constexpr int kReviveSteps = 3;
 
     ENGINE_CREATE_FUNC(Model)
     ~Model() override;
@@ -165,6 +168,8 @@ public:
     // --- undo, revive, the extra slot and the boosters the level flow runs;
     // true from the boosters when they ran
     bool doUndo(bool revive);
+    // Flies the tile back to its cell and files it there again.
+    void resetCard(Card* tile);
     void doRevive();
     bool doHint(bool idle);
     bool doRefresh();
@@ -202,7 +207,8 @@ public:
     const std::vector<Card*>& getRecordCards() const { return recordCards; }
     const std::vector<Card*>& getRemoveCards() const { return removeCards; }
     const std::vector<Card*>& getReturnCards() const { return returnCards; }
-    const std::map<engine::Touch*, Card*>& getTouchMap() const { return touchMap; }
+    using TouchMap = std::map<engine::Touch*, engine::RefPtr<Card>>;
+    const TouchMap& getTouchMap() const { return touchMap; }
     std::size_t getDieEffectCount() const { return dbAnims.size(); }
     engine::Node* getBgNode() const { return bgNode; }
     engine::Node* getCollectPanel() const { return collectPanel; }
@@ -224,6 +230,11 @@ private:
     void dropStaleTouches();
     void releaseTouches();
     void showComboBar();
+    void stepRevive();
+    // The end of a tile's flight back from the tray.
+    void landCard(Card* tile);
+    // A tile's cells hide every tile filed under them in lower layers.
+    void coverBelow(Card* tile);
     void clearTipCardsFor(Card* tile);
     static void returnTiles(std::vector<Card*>& tiles);
 
@@ -243,6 +254,8 @@ private:
     float comboTime = 0;
     float tipTimer = 0;
     int reviveSteps = 0;
+    // The scale the board is at or zooming to.
+    float zoomTarget = 1.0f;
     engine::Node* comboEft = nullptr;
     engine::Node* comboNum = nullptr;
     engine::Node* warning = nullptr;
@@ -270,7 +283,8 @@ private:
     std::vector<Card*> insectCards;
     std::vector<engine::RefPtr<engine::skeletal::ArmatureDisplay>> dbAnims;
     int placeCount = kDefaultPlaces;
-    std::map<engine::Touch*, Card*> touchMap;
+    // References: a tile under a held finger can be matched and pooled.
+    TouchMap touchMap;
     // The special-tile rules' held tile and its target.
     Card* holdCard = nullptr;
     Card* targetCard = nullptr;

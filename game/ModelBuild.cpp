@@ -317,6 +317,8 @@ void Model::resetData() {
     up = kUp;
     placeCount = kDefaultPlaces;
 
+    // A state change still pending belongs to the level that is going.
+    stopAllActionsByTag(kTagDelayedState);
     // Fingers still down let go of their tiles before the tiles go.
     releaseTouches();
     // Score labels still rising go back to their pool: the board is their only owner.

@@ -49,6 +49,7 @@ void Model::onUpdateA(float) {
     dropStaleTouches();
     const int s = levelState();
     if (s == game::FlyInLayers) stepFlyIn();
+    else if (s == game::DoRevive) stepRevive();
 }
 
 void Model::onUpdateB(float) {}
@@ -69,7 +70,7 @@ void Model::dropStaleTouches() {
         engine::Touch* touch = it->first;
         // Only our own reference is left: the engine let go of the finger.
         if (touch->getReferenceCount() <= 1) {
-            if (it->second) it->second->doTouch(false, Vec2::ZERO);
+            if (it->second && !it->second->isInPool()) it->second->doTouch(false, Vec2::ZERO);
             it = touchMap.erase(it);
             touch->release();
         } else {
@@ -79,10 +80,10 @@ void Model::dropStaleTouches() {
 }
 
 void Model::releaseTouches() {
-    std::map<engine::Touch*, Card*> held;
+    TouchMap held;
     held.swap(touchMap);
     for (auto& [touch, tile] : held) {
-        if (tile) tile->doTouch(false, Vec2::ZERO);
+        if (tile && !tile->isInPool()) tile->doTouch(false, Vec2::ZERO);
         touch->release();
     }
 }

@@ -75,12 +75,13 @@ void Model::touchOff(engine::Touch* touch) {
     Card* tile = findTouchCard(touch->getLocation());
     auto it = touchMap.find(touch);
     if (it == touchMap.end()) return;
-    Card* pressed = it->second;
-    if (tile && tile == pressed) touchOff(tile, false);
+    const engine::RefPtr<Card> pressed = it->second;
+    if (tile && tile == pressed.get()) touchOff(tile, false);
     // The entry may have gone while the tile was taken (a reset from inside).
     it = touchMap.find(touch);
     if (it == touchMap.end()) return;
-    if (pressed) pressed->doTouch(false, Vec2::ZERO);
+    // A tile matched and pooled meanwhile was cleared with it.
+    if (pressed && !pressed->isInPool()) pressed->doTouch(false, Vec2::ZERO);
     touchMap.erase(it);
     touch->release();
 }
@@ -141,6 +142,7 @@ void Model::doReplaceCard(int from) {
 void Model::doAddGrid() {
     if (!addButton || !addButton->isVisible()) return;
     addButton->setVisible(false);
+    if (Mgr_Game* g = flow()) g->getGameInfo().addGridAmount += 1;
     ++placeCount;
     playSound(Sound::AddGrid, 0.5f);
 }
@@ -207,6 +209,8 @@ void Model::updateCombo(bool match) {
     comboTime = kComboSeconds;
     if (comboEft) {
         comboEft->setVisible(true);
+        // A new match restarts the clip: the display runs one clip at a time.
+        comboEft->stopAllActions();
         UITool::playAnimation(kComboFile, "show", comboEft);
         setNodeText(comboNum, std::to_string(combo));
     }
@@ -253,7 +257,8 @@ int Model::checkGameOver() const {
             if (t->getState() != Root_Node::Take) return s;
         return game::GotoRevive;
     }
-    if (!collectCards.empty()) return s;
+    // A tile flying back from the tray is still in play.
+    if (!collectCards.empty() || !returnCards.empty()) return s;
     for (const auto& [z, cells] : layerMap)
         if (!cells.empty()) return s;
     return game::GotoWin;

@@ -21,15 +21,25 @@ TEST_F(BoardMapTest, CoveringLooksUpThroughConsecutiveLayersOnly) {
     EXPECT_TRUE(bottom->isInactive());
 }
 
-TEST_F(BoardMapTest, AMissingLayerStopsTheCoveringTestAndTheLookUp) {
-    // No array for layer 2: the tile of layer 3 covers nothing below it, and
-    // the look-up searches layers 2 and 1 only.
+TEST_F(BoardMapTest, AMissingLayerIsCoveredAcrossAndTheTopTileIsFound) {
+    // No array for layer 2: the tile of layer 3 still covers the one below,
+    // lies at the top under a finger, and the level can be played out.
     play(levelDoc(1, 3, {{{0, 0}, {4, 0}}, {}, {{0, 0}}}));
     Card* bottom = tileAt(0, 0, 1);
-    ASSERT_NE(bottom, nullptr);
-    EXPECT_FALSE(model->isBeCovered(bottom));
+    Card* top = tileAt(0, 0, 3);
+    ASSERT_TRUE(bottom && top);
+    EXPECT_TRUE(model->isBeCovered(bottom));
+    EXPECT_TRUE(bottom->isInactive());
+    EXPECT_EQ(model->findTouchCard(pointOfCell(0, 0)), top);
+
+    tap(top);
+    director()->stepFrames(1);
     EXPECT_TRUE(bottom->isActive());
-    EXPECT_EQ(model->findTouchCard(pointOfCell(0, 0)), bottom);
+    tap(bottom);
+    tap(tileAt(4, 0, 1));
+    director()->stepSeconds(1.0f);
+    EXPECT_TRUE(model->getCardMap().empty());
+    EXPECT_EQ(state(), game::GotoSuc);
 }
 
 TEST_F(BoardMapTest, TileUnderTwoUpperTilesStaysCoveredUntilBothLeave) {

@@ -7,6 +7,7 @@
 #include "platform/scene/Sprite.h"
 #include "platform/scene/EventTouch.h"
 #include "platform/scene/Touch.h"
+#include "storage/Item.h"
 
 namespace {
 
@@ -35,6 +36,12 @@ protected:
             for (std::size_t i = 0; i < faces.size(); ++i)
                 if (t->getCardType() == faces[i]) out += static_cast<char>('A' + i);
         return out;
+    }
+    // The Undo booster as the level flow runs it.
+    bool undo() { return game()->useItem(static_cast<int>(ItemID::Undo)); }
+    bool onBoard(const Card* tile) const {
+        auto it = model->getCardMap().find(tile->getGrid3D());
+        return it != model->getCardMap().end() && it->second == tile;
     }
     std::vector<ZType> faces;
 };
@@ -282,6 +289,210 @@ TEST_F(TrayTest, TakenTileKeepsItsMaskFadeFrameByFrame) {
     director()->stepSeconds(0.15f);
     EXPECT_FALSE(bottomMask->isVisible());
     EXPECT_EQ(bottomMask->getOpacity(), 0);
+}
+
+// --- undo and the extra slot
+
+TEST_F(TrayTest, UndoSendsTheLastTakenTileBackAndClosesTheRow) {
+    struct Case {
+        const char* what;
+        std::string first, last;  // taps before and the one taken last
+        std::string trayAfter;
+    };
+    const std::vector<Case> cases = {
+        {"last at the end", "AB", "C", "AB"},
+        // B goes in before C; C moves from slot 2 back to slot 1.
+        {"last in the middle", "ABC", "B", "ABC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->resetData();
+        playTwelve();
+        tapFaces(c.first);
+        director()->stepSeconds(0.5f);
+        tapFaces(c.last);
+        director()->stepSeconds(0.5f);
+        Card* last = model->getRecordCards().back();
+        clearSounds();
+        ASSERT_TRUE(undo());
+        EXPECT_EQ(state(), game::DoUndo);
+        EXPECT_EQ(soundsPlayed(Sound::CardReset), 1);
+        EXPECT_EQ(trayLetters(), c.trayAfter);
+        EXPECT_EQ(last->getState(), Root_Node::Return);
+        director()->stepSeconds(0.25f);
+        EXPECT_EQ(state(), game::Playing);
+        EXPECT_TRUE(onBoard(last));
+        EXPECT_TRUE(last->isActive());
+        EXPECT_EQ(model->getActiveTypeMap().at(last->getCardType()).count(last->getGrid3D()), 1u);
+        EXPECT_EQ(model->remaindCard(), 12 - static_cast<int>(c.trayAfter.size()));
+        EXPECT_EQ(std::count(model->getRecordCards().begin(), model->getRecordCards().end(), last), 0);
+        EXPECT_TRUE(model->getReturnCards().empty());
+        for (std::size_t i = 0; i < model->getCollectCards().size(); ++i) {
+            EXPECT_EQ(model->getCollectCards()[i]->getPlaceIndex(), static_cast<int>(i));
+            EXPECT_NEAR(model->getCollectCards()[i]->getPositionX(), Model::countPlacePos(static_cast<int>(i)).x, 0.01);
+        }
+        // The returned tile can be taken again.
+        tap(last);
+        director()->stepSeconds(0.5f);
+        EXPECT_EQ(model->getCollectCards().size(), c.trayAfter.size() + 1);
+    }
+}
+
+TEST_F(TrayTest, UndoOfATileStillFlyingInLosesNothing) {
+    playTwelve();
+    tapFaces("AB");
+    director()->stepFrames(3);
+    Card* flying = model->getCollectCards().back();
+    ASSERT_EQ(flying->getState(), Root_Node::Collect);
+    ASSERT_TRUE(undo());
+    // It turns in the air and lands on its own cell; it never arrives in the tray.
+    for (int frame = 0; frame < 40; ++frame) {
+        director()->stepFrames(1);
+        const int inPlay = model->remaindCard() + static_cast<int>(model->getCollectCards().size() +
+                                                                  model->getReturnCards().size());
+        ASSERT_EQ(inPlay, 12) << frame;
+        ASSERT_NE(flying->getState(), Root_Node::Arrive) << frame;
+    }
+    EXPECT_TRUE(onBoard(flying));
+    EXPECT_EQ(trayLetters(), "A");
+    EXPECT_EQ(model->remaindCard(), 11);
+}
+
+TEST_F(TrayTest, UndoAfterAMatchSkipsTheDyingTiles) {
+    playTwelve();
+    tapFaces("B");
+    director()->stepSeconds(0.3f);
+    Card* b = model->getCollectCards().back();
+    tapFaces("AAA");
+    for (int i = 0; i < 60 && model->getCollectCards()[1]->getState() != Root_Node::Dying; ++i) director()->stepFrames(1);
+    ASSERT_EQ(model->getCollectCards()[1]->getState(), Root_Node::Dying);
+    ASSERT_TRUE(undo());
+    director()->stepSeconds(0.5f);
+    EXPECT_TRUE(onBoard(b));
+    EXPECT_TRUE(model->getCollectCards().empty());
+    EXPECT_TRUE(model->getRecordCards().empty());
+    EXPECT_EQ(model->remaindCard(), 9);
+    // Nothing left to undo: refused, nothing changes.
+    EXPECT_FALSE(undo());
+    EXPECT_EQ(state(), game::Playing);
+    EXPECT_EQ(model->remaindCard(), 9);
+}
+
+TEST_F(TrayTest, ReturnedTileCoversAgainAndWidensTheBorder) {
+    // (10, 0) reaches the border line 11; (0, 0) is under (1, 1).
+    play(levelDoc(1, 6, {{{0, 0}, {10, 0}, {-4, 0}, {-4, -4}, {2, -4}}, {{1, 1}}}, R"("border":{"right":11})"));
+    Card* top = tileAt(1, 1, 2);
+    Card* bottom = tileAt(0, 0, 1);
+    Card* edge = tileAt(10, 0, 1);
+    ASSERT_TRUE(top && bottom && edge);
+    const float wide = 7.0f / 11;
+    EXPECT_FLOAT_EQ(model->getBgNode()->getScale(), wide);
+    tap(top);
+    tap(edge);
+    director()->stepSeconds(0.5f);
+    EXPECT_TRUE(bottom->isActive());
+    EXPECT_EQ(model->getRight(), Model::kRight);
+    EXPECT_FLOAT_EQ(model->getBgNode()->getScale(), Model::kMaxScale);
+
+    ASSERT_TRUE(undo());
+    director()->stepSeconds(0.5f);
+    EXPECT_EQ(model->getRight(), 11);
+    EXPECT_FLOAT_EQ(model->getBgNode()->getScale(), wide);
+    const auto& line = model->getBorderMap().at(ZDirection::Right);
+    EXPECT_TRUE(std::any_of(line.begin(), line.end(), [edge](const auto& e) { return e.second == edge; }));
+    ASSERT_TRUE(undo());
+    director()->stepSeconds(0.5f);
+    EXPECT_TRUE(onBoard(top));
+    EXPECT_TRUE(bottom->isInactive());
+    EXPECT_TRUE(bottom->getMask()->isVisible());
+    EXPECT_EQ(model->getInactiveTypeMap().at(bottom->getCardType()).count(bottom->getGrid3D()), 1u);
+    EXPECT_EQ(model->findTouchCard(pointOfCell(1, 1)), top);
+}
+
+TEST_F(TrayTest, ReviveReturnsUpToThreeTilesATenthOfASecondApart) {
+    struct Case {
+        std::string taps;
+        int returned;
+    };
+    for (const Case& c : {Case{"AB", 2}, Case{"ABCD", 3}}) {
+        SCOPED_TRACE(c.taps);
+        model->resetData();
+        playTwelve();
+        tapFaces(c.taps);
+        director()->stepSeconds(0.5f);
+        std::vector<Card*> expected(model->getRecordCards().rbegin(),
+                                    model->getRecordCards().rbegin() + c.returned);
+        game()->doRevive(true, false);
+        EXPECT_EQ(state(), game::DoRevive);
+        // One return every tick, one more tick to find nothing (fewer than
+        // three) and one to resume play.
+        std::vector<std::size_t> trayPerTick;
+        for (int i = 0; i < 60 && state() == game::DoRevive; ++i) {
+            const std::size_t before = model->getCollectCards().size();
+            director()->stepFrames(1);
+            if (model->getCollectCards().size() != before) trayPerTick.push_back(model->getCollectCards().size());
+        }
+        EXPECT_EQ(state(), game::Playing);
+        EXPECT_EQ(static_cast<int>(trayPerTick.size()), c.returned);
+        EXPECT_EQ(model->getCollectCards().size(), c.taps.size() - static_cast<std::size_t>(c.returned));
+        director()->stepSeconds(0.3f);
+        for (Card* t : expected) EXPECT_TRUE(onBoard(t));
+        EXPECT_EQ(model->remaindCard(), 12 - static_cast<int>(model->getCollectCards().size()));
+    }
+}
+
+TEST_F(TrayTest, ReviveOfAFullTrayResumesPlay) {
+    playTwelve();
+    tapFaces("AABBCCD");
+    director()->stepSeconds(0.5f);
+    ASSERT_EQ(state(), game::GotoRevive);
+    game()->doRevive(true, false);
+    director()->stepSeconds(1.0f);
+    EXPECT_EQ(state(), game::Playing);
+    EXPECT_EQ(trayLetters(), "AABB");
+    EXPECT_EQ(model->remaindCard(), 8);
+    EXPECT_EQ(game()->getGameInfo().reviveAmount, 1);
+}
+
+TEST_F(TrayTest, ExtraSlotOnceALevelAndSevenSlotsAfterTheReset) {
+    playTwelve();
+    ASSERT_TRUE(model->getCollectPanel()->seekByName("Add"));
+    clearSounds();
+    model->doAddGrid();
+    model->doAddGrid();
+    EXPECT_EQ(model->getPlaceCount(), Model::kDefaultPlaces + 1);
+    EXPECT_EQ(game()->getGameInfo().addGridAmount, 1);
+    EXPECT_EQ(soundsPlayed(Sound::AddGrid), 1);
+    EXPECT_FALSE(model->getCollectPanel()->seekByName("Add")->isVisible());
+    // Eight tiles with no match rest in the tray before the loss.
+    tapFaces("AABBCCDD");
+    director()->stepSeconds(0.5f);
+    EXPECT_EQ(model->getCollectCards().size(), 8u);
+    EXPECT_EQ(state(), game::GotoRevive);
+
+    model->resetData();
+    EXPECT_EQ(model->getPlaceCount(), Model::kDefaultPlaces);
+    playTwelve();
+    EXPECT_TRUE(model->getCollectPanel()->seekByName("Add")->isVisible());
+    model->doAddGrid();
+    EXPECT_EQ(model->getPlaceCount(), Model::kDefaultPlaces + 1);
+}
+
+TEST_F(TrayTest, FingerHeldOnATileThatIsMatchedAndPooled) {
+    playTwelve();
+    Card* held = freeTileOf(faces[0]);
+    input()->touchBegan(1, pointOf(held));
+    // A second finger takes it, two more make the set.
+    tap(held, 2);
+    for (int i = 0; i < 2; ++i) tap(freeTileOf(faces[0]), 3);
+    director()->stepSeconds(0.6f);
+    ASSERT_TRUE(model->getCollectCards().empty());
+    ASSERT_TRUE(held->isInPool());
+    ASSERT_EQ(model->getTouchMap().size(), 1u);
+    input()->touchEnded(1, engine::Vec2::ZERO);
+    EXPECT_TRUE(model->getTouchMap().empty());
+    // The pooled tile is untouched: the next level's tile starts clean.
+    EXPECT_EQ(held->getTouchAmount(), 0);
 }
 
 } // namespace
