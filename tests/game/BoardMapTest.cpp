@@ -219,4 +219,33 @@ TEST_F(BoardMapTest, TileComingBackLeftOfTheBorderMovesTheLineOutToIt) {
     tile->updateGrid3d(ZGrid3D(4, 0, 1));
 }
 
+TEST_F(BoardMapTest, ZoomFollowsTheLastBorderChangeOfAFrame) {
+    // (10, 0) reaches the border line 11.
+    play(levelDoc(1, 3, {{{10, 0}, {-4, 0}, {-4, -4}}}, R"("border":{"right":11})"));
+    const float wide = 7.0f / 11;
+    EXPECT_FLOAT_EQ(model->getBgNode()->getScale(), wide);
+    Card* edge = tileAt(10, 0, 1);
+    ASSERT_NE(edge, nullptr);
+    // Taken, the line moves in and the zoom starts; its cells count again
+    // in the same frame (as a tile landing back does): the zoom turns back.
+    tap(edge);
+    ASSERT_EQ(model->getRight(), Model::kRight);
+    model->checkAutoScale(edge);
+    director()->stepSeconds(0.3f);
+    EXPECT_EQ(model->getRight(), 11);
+    EXPECT_FLOAT_EQ(model->getBgNode()->getScale(), wide);
+}
+
+TEST_F(BoardMapTest, DamagedBorderZoomsAsTheDefaultBox) {
+    for (const char* border : {R"({"left":3,"right":-3})", R"({"left":1,"right":0})", R"({"up":-3,"down":3})"}) {
+        SCOPED_TRACE(border);
+        model->resetData();
+        play(levelDoc(1, 3, {boardkit::row(3)}, std::string("\"border\":") + border));
+        EXPECT_FLOAT_EQ(model->getBgNode()->getScale(), Model::kMaxScale);
+        Card* tile = tileAt(-4, 0, 1);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(model->findTouchCard(pointOf(tile)), tile);
+    }
+}
+
 } // namespace

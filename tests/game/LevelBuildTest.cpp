@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/BoardTestKit.h"
+#include "storage/Item.h"
 #include "platform/scene/Node.h"
 
 namespace {
@@ -228,6 +229,37 @@ TEST_F(LevelBuildTest, OverlayPlacementWhenTheStatesAreReached) {
             break;
         }
     EXPECT_TRUE(model->getCollectCards().empty());
+}
+
+TEST_F(LevelBuildTest, PassDuringTheBuildDropsItsPendingStateChange) {
+    start(levelDoc(2, 6, {row(6)}));
+    director()->stepFrames(2);
+    ASSERT_EQ(state(), game::InitData);
+    game()->setState(game::GotoNext);
+    director()->stepSeconds(1.0f);
+    EXPECT_EQ(state(), game::GotoNext);
+    EXPECT_TRUE(model->getCardMap().empty());
+}
+
+TEST_F(LevelBuildTest, BuildAfterAnUndoAndAPassRunsAlone) {
+    play(levelDoc(2, 6, {row(6)}));
+    tap(freeTileOf(facesOnBoard()[0]));
+    director()->stepSeconds(0.5f);
+    ASSERT_TRUE(game()->useItem(static_cast<int>(ItemID::Undo)));
+    // The undo's way back to play is still pending when the level changes.
+    game()->setState(game::GotoNext);
+    start(levelDoc(4, 12, {row(6), row(6, 1, -3)}));
+    std::vector<int> seen;
+    for (int i = 0; i < 600 && state() != game::Playing; ++i) {
+        director()->stepFrames(1);
+        if (seen.empty() || seen.back() != state()) seen.push_back(state());
+    }
+    ASSERT_EQ(state(), game::Playing);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), game::FlyInLayers), seen.end());
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), game::GotoSuc), seen.end());
+    EXPECT_EQ(model->remaindCard(), 12);
+    director()->stepSeconds(1.0f);
+    EXPECT_EQ(state(), game::Playing);
 }
 
 } // namespace

@@ -362,4 +362,15 @@ TEST_F(MatchTest, ResetWhileAScoreRisesReturnsTheLabelToItsPool) {
     EXPECT_EQ(Root_Object::pooledCount(Root_Object::typeKeyOf<ScoreEffect>()), 1u);
 }
 
+TEST_F(MatchTest, ComboDisplayRunsOneClipAtATime) {
+    playFaces(2);
+    ASSERT_NE(model->getComboEft(), nullptr);
+    // Both sets land and leave in one frame.
+    tapSet(0);
+    tapSet(1);
+    for (int i = 0; i < 60 && model->getCombo() < 2; ++i) director()->stepFrames(1);
+    ASSERT_EQ(model->getCombo(), 2);
+    EXPECT_EQ(model->getComboEft()->getNumberOfRunningActions(), 1u);
+}
+
 } // namespace

@@ -219,6 +219,33 @@ TEST_F(ScreenTest, BoosterTapSpendsOnlyWhatTheBoardRan) {
     EXPECT_EQ(top(), screen);
 }
 
+TEST_F(ScreenTest, UndoTapSpendsOneOnlyWhenATileCameBack) {
+    UI_Game* screen = openPlaying(5);
+    Model* board = screen->getModel();
+    ASSERT_FALSE(board->getCardMap().empty());
+    Card* tile = board->getCardMap().begin()->second;
+    const ZGrid3D cell = tile->getGrid3D();
+    const float c = Model::kCellSize;
+    tap(board->getBgNode()->convertToWorldSpace(engine::Vec2(c * cell.x - c / 2, c * cell.y - c / 2)));
+    frames(30);
+    ASSERT_EQ(board->getCollectCards().size(), 1u);
+
+    tapNode(prop(screen, "Undo"));
+    frames(30);
+    EXPECT_TRUE(board->getCollectCards().empty());
+    EXPECT_EQ(board->getCardMap().count(cell), 1u);
+    EXPECT_EQ(data()->getItem(ItemID::Undo)->amount, 1);
+    EXPECT_EQ(label(screen, "Undo"), "1");
+    EXPECT_EQ(game()->getGameInfo().undoAmount, 1);
+
+    // Nothing left to send back: the stock stays.
+    tapNode(prop(screen, "Undo"));
+    frames(30);
+    EXPECT_EQ(data()->getItem(ItemID::Undo)->amount, 1);
+    EXPECT_EQ(label(screen, "Undo"), "1");
+    EXPECT_EQ(game()->getGameInfo().undoAmount, 1);
+}
+
 TEST_F(ScreenTest, ZeroStockOpensTheBoosterOfferWithItsId) {
     const struct {
         ItemID id;
