@@ -42,6 +42,15 @@ TEST_F(BoardMapTest, AMissingLayerIsCoveredAcrossAndTheTopTileIsFound) {
     EXPECT_EQ(state(), game::GotoSuc);
 }
 
+TEST_F(BoardMapTest, BorderLineHoldsATileAboveAMissingLayer) {
+    // (6, 0) reaches the right line 7 from layer 3, over an empty layer 2.
+    play(levelDoc(1, 3, {{{0, 0}, {-4, 0}}, {}, {{6, 0}}}));
+    Card* edge = tileAt(6, 0, 3);
+    ASSERT_NE(edge, nullptr);
+    const auto& line = model->getBorderMap().at(ZDirection::Right);
+    EXPECT_TRUE(std::any_of(line.begin(), line.end(), [edge](const auto& e) { return e.second == edge; }));
+}
+
 TEST_F(BoardMapTest, TileUnderTwoUpperTilesStaysCoveredUntilBothLeave) {
     // The upper tiles share one cell each with the lower one.
     play(levelDoc(1, 3, {{{0, 0}}, {{-1, -1}, {1, 1}}}));

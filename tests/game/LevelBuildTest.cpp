@@ -246,7 +246,9 @@ TEST_F(LevelBuildTest, BuildAfterAnUndoAndAPassRunsAlone) {
     tap(freeTileOf(facesOnBoard()[0]));
     director()->stepSeconds(0.5f);
     ASSERT_TRUE(game()->useItem(static_cast<int>(ItemID::Undo)));
-    // The undo's way back to play is still pending when the level changes.
+    // The undo's way back to play is still pending when the level changes,
+    // due before the new build's first step.
+    director()->stepSeconds(0.1f);
     game()->setState(game::GotoNext);
     start(levelDoc(4, 12, {row(6), row(6, 1, -3)}));
     std::vector<int> seen;

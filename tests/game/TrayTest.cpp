@@ -493,6 +493,24 @@ TEST_F(TrayTest, FingerHeldOnATileThatIsMatchedAndPooled) {
     EXPECT_TRUE(model->getTouchMap().empty());
     // The pooled tile is untouched: the next level's tile starts clean.
     EXPECT_EQ(held->getTouchAmount(), 0);
+
+    // With the pool full the matched tile is let go, not pooled: the finger
+    // still holds it until it lifts.
+    model->resetData();
+    playTwelve();
+    const Root_Object::TypeKey key = freeTileOf(faces[0])->getClassTypeIndex();
+    Root_Object::setMaxCount(key, 0);
+    held = freeTileOf(faces[0]);
+    input()->touchBegan(1, pointOf(held));
+    tap(held, 2);
+    for (int i = 0; i < 2; ++i) tap(freeTileOf(faces[0]), 3);
+    director()->stepSeconds(0.6f);
+    ASSERT_TRUE(model->getCollectCards().empty());
+    ASSERT_EQ(model->getTouchMap().size(), 1u);
+    EXPECT_EQ(model->getTouchMap().begin()->second->getReferenceCount(), 1u);
+    input()->touchEnded(1, engine::Vec2::ZERO);
+    EXPECT_TRUE(model->getTouchMap().empty());
+    Root_Object::setMaxCount(key, Root_Object::kDefaultMaxCount);
 }
 
 } // namespace
