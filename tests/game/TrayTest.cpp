@@ -358,6 +358,31 @@ TEST_F(TrayTest, UndoOfATileStillFlyingInLosesNothing) {
     EXPECT_EQ(model->remaindCard(), 11);
 }
 
+TEST_F(TrayTest, TileOnItsWayBackKeepsTheLevelInPlay) {
+    // Four tiles of one face: three leave, the fourth rests alone.
+    play(levelDoc(1, 6, {row(4)}));
+    for (int i = 0; i < 4; ++i) tap(model->getCardMap().begin()->second);
+    director()->stepSeconds(0.8f);
+    ASSERT_TRUE(model->getCardMap().empty());
+    ASSERT_EQ(model->getCollectCards().size(), 1u);
+    // By the booster or a revive, whose last tick may come before the landing.
+    for (const bool revive : {false, true}) {
+        SCOPED_TRACE(revive ? "revive" : "undo");
+        if (revive) game()->doRevive(true, false);
+        else ASSERT_TRUE(undo());
+        // Tray and board are empty while it flies: no win.
+        for (int frame = 0; frame < 40; ++frame) {
+            director()->stepFrames(1);
+            ASSERT_NE(state(), game::GotoSuc) << frame;
+        }
+        EXPECT_EQ(state(), game::Playing);
+        EXPECT_EQ(model->remaindCard(), 1);
+        tap(model->getCardMap().begin()->second);
+        director()->stepSeconds(0.5f);
+        ASSERT_EQ(model->getCollectCards().size(), 1u);
+    }
+}
+
 TEST_F(TrayTest, UndoAfterAMatchSkipsTheDyingTiles) {
     playTwelve();
     tapFaces("B");
