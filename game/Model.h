@@ -10,6 +10,7 @@
 #include "game/ZType.h"
 #include "platform/scene/Layer.h"
 #include "platform/base/Ref.h"
+#include "platform/ui/Widget.h"
 
 namespace engine {
 class EventCustom;
@@ -21,7 +22,6 @@ class EventObject;
 } // namespace skeletal
 namespace ui {
 class LoadingBar;
-class Widget;
 } // namespace ui
 } // namespace engine
 
@@ -151,6 +151,8 @@ public:
     void doReplaceCard(int from);
     // One more tray slot, once: only while the tray's add button shows.
     void doAddGrid();
+    // The tray's "Add" button: in play it opens the extra-slot offer.
+    void onAddGridTouch(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
     // --- matching, combo, score, the end of play
     void dealCollectCard();

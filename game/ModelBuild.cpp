@@ -260,6 +260,10 @@ void Model::initCollectPanel() {
         if (!collectPanel) collectPanel = collectNode;
         comboBar = dynamic_cast<engine::ui::LoadingBar*>(collectPanel->seekByName("ComboBar"));
         addButton = dynamic_cast<engine::ui::Widget*>(collectPanel->seekByName("Add"));
+        // The button is the board's own child, so the board outlives its handler.
+        if (addButton)
+            addButton->addTouchEventListener(
+                [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) { onAddGridTouch(sender, type); });
         comboEft = collectPanel->seekByName("ComboEft");
         if (comboEft) {
             comboEft->setLocalZOrder(10000);

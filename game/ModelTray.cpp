@@ -147,6 +147,28 @@ void Model::doAddGrid() {
     playSound(Sound::AddGrid, 0.5f);
 }
 
+void Model::onAddGridTouch(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    Mgr_Game* g = flow();
+    if (!g || !g->isPlaying()) return;
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    using Type = engine::ui::Widget::TouchEventType;
+    switch (type) {
+    case Type::BEGAN:
+        UITool::onTouchDown(node);
+        playSound(Sound::Click, 0.5f);
+        break;
+    case Type::ENDED:
+        UITool::onTouchUp(node);
+        if (Mgr_Scene* scenes = Mgr_Scene::getInstance()) scenes->showUI(uiflag::AddGrid, "");
+        break;
+    case Type::CANCELED:
+        UITool::onTouchUp(node);
+        break;
+    case Type::MOVED:
+        break;
+    }
+}
+
 // --- matching, combo, score and the end of play
 
 void Model::dealCollectCard() {

@@ -19,6 +19,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/Text.h"
+#include "platform/scene/SpriteFrameCache.h"
 #include "scene/Mgr_Sound.h"
 #include "storage/CState.h"
 #include "storage/Item.h"
@@ -402,6 +403,30 @@ TEST_F(ScreenTest, ExtraSlotFromAHandBackOnlyOnce) {
         frames(20);
     }
     EXPECT_EQ(screen->getModel()->getPlaceCount(), Model::kDefaultPlaces + 1);
+}
+
+TEST_F(ScreenTest, TrayAddButtonOpensTheExtraSlotOfferOnlyInPlay) {
+    probe(uiflag::AddGrid, 6, 6, 0, 0);
+    // The button takes its size from its picture, as after start-up.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/game.plist");
+    UI_Game* screen = openPlaying();
+    Model* board = screen->getModel();
+    engine::Node* add = board->getCollectPanel()->seekByName("Add");
+    ASSERT_NE(add, nullptr);
+    tapNode(add);
+    ASSERT_NE(top(), nullptr);
+    EXPECT_EQ(top()->getUIFlag(), uiflag::AddGrid);
+    EXPECT_EQ(board->getPlaceCount(), Model::kDefaultPlaces) << "the offer grants the slot, not the tap";
+    // Closing the offer without the word leaves the tray as it was.
+    dynamic_cast<Probe*>(top())->onExitUI("exit");
+    frames(20);
+    EXPECT_EQ(top(), screen);
+
+    // Out of play the button opens nothing.
+    game()->setState(game::GotoRevive, 0);
+    tapNode(add);
+    EXPECT_EQ(top(), screen);
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
 }
 
 // --- the manager's links
