@@ -5,9 +5,19 @@
 #   -DSTORE=regex       a line of text in the saved store must match (optional)
 #   -DREPEAT=2          a second run over a fresh folder prints the same summary line
 #   -DSHOT=/full/path   a picture the run must write (optional)
+#   -DDATA=dir -DLEVEL=n -DLEVEL_DOC=file  play a copy of the asset folder DATA whose
+#                       level n is LEVEL_DOC (optional; --assets is added)
 string(REPLACE "|" ";" _cmd "${CMD}")
 if(NOT REPEAT)
   set(REPEAT 1)
+endif()
+
+if(LEVEL_DOC)
+  set(_assets "${SAVE}-assets")
+  file(REMOVE_RECURSE "${_assets}")
+  file(COPY "${DATA}/" DESTINATION "${_assets}")
+  file(COPY_FILE "${LEVEL_DOC}" "${_assets}/levels/level_${LEVEL}.json")
+  list(APPEND _cmd --assets "${_assets}")
 endif()
 
 function(_run_once out_summary)
