@@ -92,7 +92,13 @@ bool Card::init() { return Node::init(); }
 
 Root_Object::TypeKey Card::getClassTypeIndex() const { return typeKeyOf<Card>(); }
 
-void Card::returnToPool() { Root_Node::returnToPool(); }
+void Card::returnToPool() {
+    // Kept alive to the end: a full pool destroys what it cannot keep.
+    engine::RefGuard keep(this);
+    returning = true;
+    Root_Node::returnToPool();
+    returning = false;
+}
 
 void Card::onClear(bool construct) {
     Root_Node::onClear(construct);
@@ -106,7 +112,9 @@ void Card::onClear(bool construct) {
         stopAllActions();
         setCascadeOpacityEnabled(true);
         setOpacity(0);
-        runAction(engine::FadeTo::create(0.01f, 255));
+        // Off the scene on the way to the pool, a fade would never step:
+        // borrowing stops it and starts its own.
+        if (!returning) runAction(engine::FadeTo::create(0.01f, 255));
         disposeArmature();
     }
     grid3D = ZGrid3D::INVALID;

@@ -198,6 +198,8 @@ private:
     void disposeArmature();
     void renumberOns();
 
+    // Set while going back to the pool.
+    bool returning = false;
     ZGrid3D grid3D = ZGrid3D::INVALID;
     ZType cardType = ZType::NONE;
     int placeIndex = -1;
