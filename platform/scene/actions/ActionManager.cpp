@@ -25,7 +25,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     _slot.emplace(action, _actions.size());
     _actions.push_back({action, target});
     _byTarget[target].push_back(action);
-    if (paused) _paused.insert(target);
+    if (paused) target->_actionsPaused = true;
     action->startWithTarget(target);
 }
 
@@ -74,7 +74,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         const std::vector<Action*> running = it->second;
         stopEach(running, target);
     }
-    _paused.erase(target);
+    if (target) target->_actionsPaused = false;
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -110,11 +110,15 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
     return it == _byTarget.end() ? 0 : it->second.size();
 }
 
-void ActionManager::pauseTarget(Node* target) { _paused.insert(target); }
+void ActionManager::pauseTarget(Node* target) {
+    if (target) target->_actionsPaused = true;
+}
 
-void ActionManager::resumeTarget(Node* target) { _paused.erase(target); }
+void ActionManager::resumeTarget(Node* target) {
+    if (target) target->_actionsPaused = false;
+}
 
-bool ActionManager::isPaused(const Node* target) const { return !_paused.empty() && _paused.count(target) != 0; }
+bool ActionManager::isPaused(const Node* target) const { return target && target->_actionsPaused; }
 
 void ActionManager::update(float dt) {
     compact();

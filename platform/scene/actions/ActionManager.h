@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -57,7 +56,6 @@ private:
     std::size_t _holes = 0;
     std::unordered_map<const Action*, std::size_t> _slot;          // index into _actions
     std::unordered_map<const Node*, std::vector<Action*>> _byTarget;  // in the order added
-    std::unordered_set<const Node*> _paused;
     std::vector<Entry> _stepping;
 };
 
