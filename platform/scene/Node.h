@@ -204,6 +204,9 @@ private:
     // leaving the scene flips them, and every step asks.
     mutable bool _timersPaused = false;
     mutable bool _actionsPaused = false;
+    // This node's running actions in the order added, kept by the action
+    // manager; a pooled node keeps the list's room from one use to the next.
+    std::vector<Action*> _runningActions;
 };
 
 } // namespace engine
