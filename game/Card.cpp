@@ -92,7 +92,13 @@ bool Card::init() { return Node::init(); }
 
 Root_Object::TypeKey Card::getClassTypeIndex() const { return typeKeyOf<Card>(); }
 
-void Card::returnToPool() { Root_Node::returnToPool(); }
+void Card::returnToPool() {
+    // Kept alive to the end: a full pool destroys what it cannot keep.
+    engine::RefGuard keep(this);
+    returning = true;
+    Root_Node::returnToPool();
+    returning = false;
+}
 
 void Card::onClear(bool construct) {
     Root_Node::onClear(construct);
@@ -106,7 +112,9 @@ void Card::onClear(bool construct) {
         stopAllActions();
         setCascadeOpacityEnabled(true);
         setOpacity(0);
-        runAction(engine::FadeTo::create(0.01f, 255));
+        // Off the scene on the way to the pool, a fade would never step:
+        // borrowing stops it and starts its own.
+        if (!returning) runAction(engine::FadeTo::create(0.01f, 255));
         disposeArmature();
     }
     grid3D = ZGrid3D::INVALID;
@@ -148,53 +156,96 @@ void Card::onClear(bool construct) {
     }
 }
 
-const rapidjson::Value& Card::getCardInfo() const {
-    if (LocalData* data = LocalData::getInstance()) return data->getCardInfo(typeKey(cardType.type));
+const rapidjson::Value& Card::cardInfo(int type) {
+    if (LocalData* data = LocalData::getInstance()) return data->getCardInfo(typeKey(type));
     return LocalData::nullValue();
 }
 
-Card* Card::init(int type, int index, bool full) {
-    cardType = ZType(type, index);
-    const rapidjson::Value& entry = getCardInfo();
+const rapidjson::Value& Card::getCardInfo() const { return cardInfo(cardType.type); }
 
-    grids.clear();
+Card::Look Card::Look::read(int type, const rapidjson::Value& entry) {
+    Look look;
+    look.type = type;
     if (const rapidjson::Value* cells = JsonTool::findMember(entry, "grid"); cells && cells->IsArray()) {
         for (const rapidjson::Value& cell : cells->GetArray())
-            grids.emplace_back(JsonTool::GetInt(cell, "x", 0), JsonTool::GetInt(cell, "y", 0),
-                               JsonTool::GetInt(cell, "z", 0));
+            look.grids.emplace_back(JsonTool::GetInt(cell, "x", 0), JsonTool::GetInt(cell, "y", 0),
+                                    JsonTool::GetInt(cell, "z", 0));
     }
-    if (full) initHp(entry);
+    if (const rapidjson::Value* info = JsonTool::findMember(entry, "hp"); info && info->IsObject()) {
+        look.hasHp = true;
+        look.hpAmount = JsonTool::GetInt(*info, "amount", 0);
+        look.hpFont = JsonTool::GetString(*info, "file", "");
+        look.hpOffset = Vec2(JsonTool::GetFloat(*info, "offset_x", 0), JsonTool::GetFloat(*info, "offset_y", 0));
+        look.hpScale = JsonTool::GetFloat(*info, "scale", 0);
+    }
+    look.scale = JsonTool::GetFloat(entry, "scale", kDefaultLookScale);
+    look.offset = Vec2(JsonTool::GetFloat(entry, "offset_x", 0), JsonTool::GetFloat(entry, "offset_y", 0));
+    const std::string kind = JsonTool::GetString(entry, "type", "");
+    if (kind == "frame") look.kind = Frame;
+    else if (kind == "skeleton") look.kind = Skeleton;
+    else if (kind == "prefab") look.kind = Prefab;
+    auto text = [&entry](const char* key) -> std::optional<std::string> {
+        const rapidjson::Value* v = JsonTool::findMember(entry, key);
+        if (v && v->IsString()) return std::string(v->GetString());
+        return std::nullopt;
+    };
+    look.file = text("file");
+    look.format = text("format");
+    look.formatHp = text("format_hp");
+    // The sheets number their pictures from "format_base" (0 unless given).
+    look.formatBase = JsonTool::GetInt(entry, "format_base", 0);
+    return look;
+}
 
-    const float scale = JsonTool::GetFloat(entry, "scale", kDefaultLookScale);
-    const Vec2 offset(JsonTool::GetFloat(entry, "offset_x", 0), JsonTool::GetFloat(entry, "offset_y", 0));
-    const std::string look = JsonTool::GetString(entry, "type", "");
-    if (look != "frame" && sprite) sprite->setVisible(false);
-    if (look == "skeleton") {
-        file = JsonTool::GetString(entry, "file", file);
+std::string Card::Look::frameName(int index, int hitPoints) {
+    if (format) {
+        const int number = index + formatBase;
+        auto it = names.find(number);
+        if (it == names.end()) it = names.emplace(number, formatNumber(*format, number)).first;
+        return it->second;
+    }
+    if (file) return *file;
+    if (formatHp) return formatNumber(*formatHp, hitPoints);
+    return {};
+}
+
+Card* Card::init(int type, int index, bool full) {
+    Look look = Look::read(type, cardInfo(type));
+    return init(look, index, full);
+}
+
+Card* Card::init(Look& look, int index, bool full) {
+    cardType = ZType(look.type, index);
+    grids = look.grids;
+    if (full) initHp(look);
+
+    if (look.kind != Look::Frame && sprite) sprite->setVisible(false);
+    if (look.kind == Look::Skeleton) {
+        if (look.file) file = *look.file;
         if (!file.empty()) {
             disposeArmature();
             armature = engine::skeletal::ArmatureFactory::getInstance()->buildArmatureDisplay(file, "", "", "");
             if (armature) {
                 armature->setEventDispatcherEnabled(true);
                 armature->addDBEventListener(engine::skeletal::EventObject::COMPLETE, [](engine::skeletal::EventObject*) {});
-                armature->setPosition(offset);
-                armature->setScale(scale);
+                armature->setPosition(look.offset);
+                armature->setScale(look.scale);
                 addChild(armature, 0);
             }
         }
-    } else if (look == "prefab") {
-        file = JsonTool::GetString(entry, "file", file);
+    } else if (look.kind == Look::Prefab) {
+        if (look.file) file = *look.file;
         if (!file.empty()) {
             if (prefab) prefab->removeFromParent();
             prefab = UITool::loadCsb(file);
             if (prefab) {
-                prefab->setPosition(offset);
-                prefab->setScale(scale);
+                prefab->setPosition(look.offset);
+                prefab->setScale(look.scale);
                 addChild(prefab, 0);
             }
         }
-    } else if (look == "frame") {
-        setFrameLook(entry, scale, offset);
+    } else if (look.kind == Look::Frame) {
+        setFrameLook(look);
     }
 
     if (full) {
@@ -204,42 +255,33 @@ Card* Card::init(int type, int index, bool full) {
     return this;
 }
 
-void Card::setFrameLook(const rapidjson::Value& entry, float scale, const Vec2& offset) {
-    std::string name;
-    // The sheets number their pictures from "format_base" (0 unless given).
-    if (const rapidjson::Value* format = JsonTool::findMember(entry, "format"); format && format->IsString())
-        name = formatNumber(format->GetString(), cardType.index + JsonTool::GetInt(entry, "format_base", 0));
-    else if (const rapidjson::Value* f = JsonTool::findMember(entry, "file"); f && f->IsString())
-        name = f->GetString();
-    else if (const rapidjson::Value* hpFormat = JsonTool::findMember(entry, "format_hp"); hpFormat && hpFormat->IsString())
-        name = formatNumber(hpFormat->GetString(), realHp);
+void Card::setFrameLook(Look& look) {
+    const std::string name = look.frameName(cardType.index, realHp);
     if (!sprite) {
         sprite = engine::Sprite::create();
         if (!sprite) return;
         addChild(sprite, 0);
     }
     sprite->setVisible(true);
-    sprite->setPosition(offset);
-    sprite->setScale(scale);
+    sprite->setPosition(look.offset);
+    sprite->setScale(look.scale);
     sprite->setLocalZOrder(0);
     sprite->setSpriteFrame(name);
 }
 
-void Card::initHp(const rapidjson::Value& entry) {
+void Card::initHp(const Look& look) {
     // One label at most: a redraw replaces it.
     if (hpLabel) {
         hpLabel->removeFromParent();
         hpLabel = nullptr;
     }
-    const rapidjson::Value* info = JsonTool::findMember(entry, "hp");
-    if (!info || !info->IsObject()) return;
-    hp = realHp = JsonTool::GetInt(*info, "amount", 0);
-    const std::string font = JsonTool::GetString(*info, "file", "");
-    if (font.empty()) return;
-    hpLabel = engine::Label::createWithBMFont(font, std::to_string(hp));
+    if (!look.hasHp) return;
+    hp = realHp = look.hpAmount;
+    if (look.hpFont.empty()) return;
+    hpLabel = engine::Label::createWithBMFont(look.hpFont, std::to_string(hp));
     if (!hpLabel) return;
-    hpLabel->setPosition(JsonTool::GetFloat(*info, "offset_x", 0), JsonTool::GetFloat(*info, "offset_y", 0));
-    hpLabel->setScale(JsonTool::GetFloat(*info, "scale", 0));
+    hpLabel->setPosition(look.hpOffset);
+    hpLabel->setScale(look.hpScale);
     addChild(hpLabel, kHpTag, kHpTag);
 }
 

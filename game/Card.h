@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,12 +99,41 @@ public:
     virtual void setRealHp(int n) { realHp = n; }
 
     // --- building and look
+    // A kind's entry as the tiles read it. A build places hundreds of tiles
+    // of a few kinds, so it reads each entry once and names each face once.
+    struct Look {
+        static Look read(int type, const rapidjson::Value& entry);
+        enum Kind { Other, Frame, Skeleton, Prefab };
+        int type = Normal;
+        Kind kind = Other;
+        std::vector<ZGrid3D> grids;
+        float scale = 0;
+        engine::Vec2 offset;
+        std::optional<std::string> file;
+        std::optional<std::string> format;
+        int formatBase = 0;
+        std::optional<std::string> formatHp;
+        bool hasHp = false;
+        int hpAmount = 0;
+        std::string hpFont;
+        engine::Vec2 hpOffset;
+        float hpScale = 0;
+        // The frame picture of a face; `hitPoints` counts only for a kind
+        // numbered by hit points.
+        std::string frameName(int index, int hitPoints);
+
+    private:
+        std::map<int, std::string> names;
+    };
+
     // Sets the face, reads the kind's entry and builds the look; `full` adds
     // the hit-point label and the dark mask and plays "idle". The cells and
     // the label are replaced, never added to, so a redraw keeps one of each.
     Card* init(int type, int index, bool full);
+    Card* init(Look& look, int index, bool full);
+    static const rapidjson::Value& cardInfo(int type);
     const rapidjson::Value& getCardInfo() const;
-    void initHp(const rapidjson::Value& entry);
+    void initHp(const Look& look);
     void initMask();
     void playAnim(const char* name);
     // Redraws the tile for another face (the theme changed).
@@ -163,10 +194,12 @@ public:
     bool lossRealHp(int n);
 
 private:
-    void setFrameLook(const rapidjson::Value& entry, float scale, const engine::Vec2& offset);
+    void setFrameLook(Look& look);
     void disposeArmature();
     void renumberOns();
 
+    // Set while going back to the pool.
+    bool returning = false;
     ZGrid3D grid3D = ZGrid3D::INVALID;
     ZType cardType = ZType::NONE;
     int placeIndex = -1;

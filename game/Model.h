@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,8 @@ private:
     void coverBelow(Card* tile);
     void clearTipCardsFor(Card* tile);
     static void returnTiles(std::vector<Card*>& tiles);
+    // Draws a new tile as a face, from the build's reading of its kind.
+    void initTile(Card* tile, int type, int index);
 
     bool replace = false;
     Card* unknownOn = nullptr;
@@ -266,6 +270,8 @@ private:
     std::vector<ZType> faces;
     std::vector<ZType> deck;
     std::vector<int> faceAmounts;
+    // The kinds' entries as this build read them.
+    std::array<std::optional<Card::Look>, Card::kTypeCount> looks;
     CellMap cardMap;
     std::map<int, CellMap> layerMap;
     std::map<ZDirection, CellMap> borderMap;

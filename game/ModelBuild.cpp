@@ -59,6 +59,8 @@ void Model::initData() {
     const int types = JsonTool::GetInt(doc, "types", 0);
     const int faceCount = std::clamp(g->realCardTypes(std::clamp(types, -kMaxFaces, kMaxFaces)), 0, kMaxFaces);
     layers = std::clamp(JsonTool::GetInt(doc, "layers", 0), 0, kMaxLayers);
+    // Read afresh for each level: the tile data may have changed in between.
+    for (auto& look : looks) look.reset();
     faces.clear();
     for (int i = 0; i < faceCount; ++i) faces.emplace_back(Card::Normal, g->getType(i));
     initNormalType(amount);
@@ -130,7 +132,7 @@ void Model::initCards() {
             default:
                 break;
             }
-            tile->init(face.type, face.index, true);
+            initTile(tile, face.type, face.index);
             tile->updateGrid3d(cell);
             addCardToMap(tile);
             deck.erase(deck.begin() + static_cast<std::ptrdiff_t>(pick));
@@ -138,6 +140,16 @@ void Model::initCards() {
     }
     if (engine::Node* node = getLayerParent(z)) node->setPosition(flyOffset(flyDir));
     flyDir = nextFlyDir(flyDir);
+}
+
+void Model::initTile(Card* tile, int type, int index) {
+    if (type < 0 || type >= Card::kTypeCount) {
+        tile->init(type, index, true);
+        return;
+    }
+    std::optional<Card::Look>& look = looks[static_cast<std::size_t>(type)];
+    if (!look) look = Card::Look::read(type, Card::cardInfo(type));
+    tile->init(*look, index, true);
 }
 
 Card* Model::randomGetCard(std::vector<Card*>& cards) {
@@ -155,7 +167,7 @@ void Model::initSpecialCards(Card::Type kind, std::vector<Card*>& candidates, co
     while (n > 0 && !candidates.empty()) {
         Card* overlay = Root_Object::borrowObject<Card>();
         if (!overlay) return;
-        overlay->init(kind, 0, true);
+        initTile(overlay, kind, 0);
         Card* tile = randomGetCard(candidates);
         bool placed = true;
         switch (kind) {

@@ -1,6 +1,7 @@
 #include "platform/scene/Node.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/scene/actions/Action.h"
@@ -14,6 +15,42 @@ namespace engine {
 namespace {
 unsigned long long g_arrival = 0;
 constexpr float kPi = 3.14159265358979323846f;
+
+bool drawnBefore(const Node* a, const Node* b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
+
+// The children as a pass over them began, each held until it ends: hooks may
+// add, remove or free nodes meanwhile. Most nodes have a few children, so a
+// pass keeps them on the stack.
+class HeldChildren {
+public:
+    explicit HeldChildren(const std::vector<Node*>& kids) : _size(kids.size()) {
+        if (_size <= kInline) {
+            std::copy(kids.begin(), kids.end(), _inline.begin());
+            _data = _inline.data();
+        } else {
+            _heap = kids;
+            _data = _heap.data();
+        }
+        for (Node* c : *this) c->retain();
+    }
+    ~HeldChildren() {
+        for (Node* c : *this) c->release();
+    }
+    HeldChildren(const HeldChildren&) = delete;
+    HeldChildren& operator=(const HeldChildren&) = delete;
+    Node* const* begin() const { return _data; }
+    Node* const* end() const { return _data + _size; }
+
+private:
+    static constexpr std::size_t kInline = 8;
+    std::size_t _size;
+    std::array<Node*, kInline> _inline{};
+    std::vector<Node*> _heap;
+    Node* const* _data = nullptr;
+};
 }  // namespace
 
 Node::Node() = default;
@@ -73,10 +110,18 @@ void Node::insertChild(Node* child, int localZOrder) {
 
 void Node::sortAllChildren() const {
     if (!_reorderDirty) return;
-    std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
-        if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
-        return a->_orderOfArrival < b->_orderOfArrival;
-    });
+    // Orders of arrival are unique, so any sort gives the one order; a short
+    // list is sorted in place rather than through a merge buffer.
+    if (_children.size() <= 16) {
+        for (std::size_t i = 1; i < _children.size(); ++i) {
+            Node* c = _children[i];
+            std::size_t j = i;
+            for (; j > 0 && drawnBefore(c, _children[j - 1]); --j) _children[j] = _children[j - 1];
+            _children[j] = c;
+        }
+    } else {
+        std::stable_sort(_children.begin(), _children.end(), drawnBefore);
+    }
     _reorderDirty = false;
 }
 
@@ -261,20 +306,18 @@ void Node::onEnter() {
     RefGuard keep(this);
     _running = true;
     resume();
-    std::vector<Node*> kids = getChildren();
-    for (Node* c : kids) c->retain();
+    const HeldChildren kids(getChildren());
     for (Node* c : kids)
         if (c->_parent == this && !c->_running) c->onEnter();
-    for (Node* c : kids) c->release();
 }
 
 void Node::onEnterTransitionDidFinish() {
     RefGuard keep(this);
-    std::vector<Node*> kids = getChildren();
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids)
-        if (c->_parent == this) c->onEnterTransitionDidFinish();
-    for (Node* c : kids) c->release();
+    {
+        const HeldChildren kids(getChildren());
+        for (Node* c : kids)
+            if (c->_parent == this) c->onEnterTransitionDidFinish();
+    }
     if (_onEnterTransitionDidFinish) {
         auto cb = _onEnterTransitionDidFinish;
         cb();
@@ -285,21 +328,17 @@ void Node::onExit() {
     RefGuard keep(this);
     pause();
     _running = false;
-    std::vector<Node*> kids = getChildren();
-    for (Node* c : kids) c->retain();
+    const HeldChildren kids(getChildren());
     for (Node* c : kids)
         if (c->_parent == this && c->_running) c->onExit();
-    for (Node* c : kids) c->release();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
-    std::vector<Node*> kids = _children;
-    for (Node* c : kids) c->retain();
+    const HeldChildren kids(_children);
     for (Node* c : kids) c->cleanup();
-    for (Node* c : kids) c->release();
 }
 
 void Node::pause() {

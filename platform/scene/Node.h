@@ -195,6 +195,18 @@ protected:
     bool _running = false;
     std::function<void()> _onEnterTransitionDidFinish;
     void* _userData = nullptr;
+
+private:
+    friend class Scheduler;
+    friend class ActionManager;
+    // Whether the scheduler and the action manager hold this node's timers
+    // and actions paused; kept on the node because every node entering or
+    // leaving the scene flips them, and every step asks.
+    mutable bool _timersPaused = false;
+    mutable bool _actionsPaused = false;
+    // This node's running actions in the order added, kept by the action
+    // manager; a pooled node keeps the list's room from one use to the next.
+    std::vector<Action*> _runningActions;
 };
 
 } // namespace engine

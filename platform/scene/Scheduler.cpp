@@ -10,7 +10,7 @@ Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
 bool Scheduler::paused(const Node* target) const {
-    return target && _pausedTargets.count(target) != 0;
+    return target && target->_timersPaused;
 }
 
 void Scheduler::scheduleUpdate(Node* target, bool isPaused) {
@@ -66,13 +66,17 @@ void Scheduler::unscheduleAllForTarget(Node* target) {
         if (t.target == target) t.dead = true;
     for (auto& u : _updates)
         if (u.target == target) u.dead = true;
-    _pausedTargets.erase(target);
+    if (target) target->_timersPaused = false;
     if (!_inUpdate) sweep();
 }
 
-void Scheduler::pauseTarget(Node* target) { _pausedTargets.insert(target); }
+void Scheduler::pauseTarget(Node* target) {
+    if (target) target->_timersPaused = true;
+}
 
-void Scheduler::resumeTarget(Node* target) { _pausedTargets.erase(target); }
+void Scheduler::resumeTarget(Node* target) {
+    if (target) target->_timersPaused = false;
+}
 
 bool Scheduler::isTargetPaused(const Node* target) const { return paused(target); }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -72,7 +71,6 @@ private:
 
     std::vector<Timer> _timers;
     std::vector<UpdateEntry> _updates;
-    std::unordered_set<const Node*> _pausedTargets;
     std::vector<std::function<void()>> _functions;
     uint64_t _serial = 0;
     bool _inUpdate = false;

@@ -181,4 +181,21 @@ TEST_F(CardTest, ReuseClearsEverythingAndReturnsOverlays) {
     again->returnToPool();
 }
 
+TEST_F(CardTest, AReusedTileFadesInOnItsFirstFramesAndRunsNothingWhilePooled) {
+    Card* tile = borrow();
+    tile->init(Card::Normal, 3, true);
+    director()->stepFrames(2);
+    ASSERT_EQ(tile->getOpacity(), 255);
+    borrowed.clear();
+    tile->returnToPool();
+    EXPECT_EQ(tile->getNumberOfRunningActions(), 0u);
+    Card* again = borrow();
+    ASSERT_EQ(again, tile);
+    again->init(Card::Normal, 3, true);
+    director()->stepFrames(1);
+    EXPECT_EQ(again->getOpacity(), 0);
+    director()->stepFrames(1);
+    EXPECT_EQ(again->getOpacity(), 255);
+}
+
 } // namespace

@@ -24,8 +24,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->_managed = true;
     _slot.emplace(action, _actions.size());
     _actions.push_back({action, target});
-    _byTarget[target].push_back(action);
-    if (paused) _paused.insert(target);
+    target->_runningActions.push_back(action);
+    if (paused) target->_actionsPaused = true;
     action->startWithTarget(target);
 }
 
@@ -33,10 +33,9 @@ void ActionManager::detach(Action* action) {
     const auto slot = _slot.find(action);
     if (slot == _slot.end()) return;
     Entry& e = _actions[slot->second];
-    if (auto it = _byTarget.find(e.target); it != _byTarget.end()) {
-        auto& list = it->second;
-        list.erase(std::find(list.begin(), list.end(), action));
-        if (list.empty()) _byTarget.erase(it);
+    if (e.target) {
+        auto& list = e.target->_runningActions;
+        if (auto it = std::find(list.begin(), list.end(), action); it != list.end()) list.erase(it);
     }
     e.action = nullptr;
     ++_holes;
@@ -70,11 +69,12 @@ void ActionManager::stopEach(const std::vector<Action*>& actions, const Node* ta
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    if (auto it = _byTarget.find(target); it != _byTarget.end()) {
-        const std::vector<Action*> running = it->second;
+    if (!target) return;
+    if (!target->_runningActions.empty()) {
+        const std::vector<Action*> running = target->_runningActions;
         stopEach(running, target);
     }
-    _paused.erase(target);
+    target->_actionsPaused = false;
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -89,32 +89,33 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    const auto it = _byTarget.find(target);
-    if (it == _byTarget.end()) return;
+    if (!target) return;
     std::vector<Action*> tagged;
-    for (Action* a : it->second)
+    for (Action* a : target->_runningActions)
         if (a->getTag() == tag) tagged.push_back(a);
     stopEach(tagged, target);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    const auto it = _byTarget.find(target);
-    if (it == _byTarget.end()) return nullptr;
-    for (Action* a : it->second)
+    if (!target) return nullptr;
+    for (Action* a : target->_runningActions)
         if (a->getTag() == tag) return a;
     return nullptr;
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    const auto it = _byTarget.find(target);
-    return it == _byTarget.end() ? 0 : it->second.size();
+    return target ? target->_runningActions.size() : 0;
 }
 
-void ActionManager::pauseTarget(Node* target) { _paused.insert(target); }
+void ActionManager::pauseTarget(Node* target) {
+    if (target) target->_actionsPaused = true;
+}
 
-void ActionManager::resumeTarget(Node* target) { _paused.erase(target); }
+void ActionManager::resumeTarget(Node* target) {
+    if (target) target->_actionsPaused = false;
+}
 
-bool ActionManager::isPaused(const Node* target) const { return !_paused.empty() && _paused.count(target) != 0; }
+bool ActionManager::isPaused(const Node* target) const { return target && target->_actionsPaused; }
 
 void ActionManager::update(float dt) {
     compact();

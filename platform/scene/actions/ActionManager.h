@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -15,7 +14,7 @@ class Node;
 // manager holds a reference on each action, and on the node while stepping it.
 //
 // Actions step in the order they were added. They are also indexed by action
-// and by target, so starting, finding and stopping an action costs what that
+// and by target (each node lists its own), so starting, finding and stopping an action costs what that
 // target's own actions cost, not a walk over every running action; a removed
 // action leaves a hole in the step order that the next frame closes.
 class ActionManager {
@@ -56,8 +55,6 @@ private:
     std::vector<Entry> _actions;
     std::size_t _holes = 0;
     std::unordered_map<const Action*, std::size_t> _slot;          // index into _actions
-    std::unordered_map<const Node*, std::vector<Action*>> _byTarget;  // in the order added
-    std::unordered_set<const Node*> _paused;
     std::vector<Entry> _stepping;
 };
 
