@@ -94,5 +94,5 @@ void BM_PlayingFrame(benchmark::State& state) {
 // otherwise stretch a run to minutes.
 BENCHMARK(BM_TapEndToEnd)->Arg(60)->Arg(600)->UseManualTime()->Iterations(6000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardTap)->Arg(60)->Arg(600)->UseManualTime()->Iterations(6000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LevelBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelBuild)->Iterations(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayingFrame)->Arg(60)->Arg(600)->Unit(benchmark::kMicrosecond);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Instructions per iteration of the hot paths, counted by callgrind (valgrind
 # package) only inside the measured functions, so set-up, rebuilds and the
-# benchmark's own timing are left out. Run from the source tree after
-# building the default preset:
+# benchmark's own timing are left out. Each measured benchmark runs a fixed
+# number of iterations: the library's sizing runs would be counted too. Run
+# from the source tree after building the default preset:
 #   bash bench/callgrind.sh            every measure below
 #   bash bench/callgrind.sh tap600     one of them
 set -euo pipefail

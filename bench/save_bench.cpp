@@ -64,7 +64,7 @@ void BM_SaveAllKeyedRecords(benchmark::State& state) {
     StorageData::resetInstance();
     DateTime::setTimeSource(nullptr);
 }
-BENCHMARK(BM_SaveAllKeyedRecords)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAllKeyedRecords)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 void BM_FullLoad(benchmark::State& state) {
     TempDir folder;
