@@ -22,6 +22,7 @@
 #include "storage/JsonTool.h"
 #include "storage/LocalData.h"
 #include "storage/StorageData.h"
+#include "tests/support/GameArtShots.h"
 #include "tests/support/SceneTestKit.h"
 
 namespace {
@@ -34,11 +35,8 @@ protected:
     static constexpr int kHeight = 1440;
 
     void SetUp() override {
-        renderer = engine::SdlRenderer::createHeadless(kWidth, kHeight);
-        ASSERT_TRUE(renderer);
-        engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-        for (const char* sheet : {"res/common.plist", "res/game.plist", "res/ThemeCard(0).plist"})
-            frames->addSpriteFramesWithFile(sheet);
+        art = std::make_unique<GameArtShots>(kWidth, kHeight);
+        ASSERT_TRUE(art->ready());
         SceneTest::SetUp();
         engine::AudioEngine::setBackend(std::make_unique<engine::NullAudioBackend>());
         StorageData::resetInstance();
@@ -60,19 +58,12 @@ protected:
         SceneTest::TearDown();
         StorageData::resetInstance();
         engine::AudioEngine::setBackend(nullptr);
-        renderer.reset();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FontDescription::clearCache();
+        art.reset();
     }
 
-    engine::PixelBuffer draw(const std::string& shot) {
-        renderer->renderFrame();
-        if (const char* dir = std::getenv("TT_SHOT_DIR")) renderer->saveScreenshot(std::string(dir) + "/" + shot + ".png");
-        return renderer->readPixels();
-    }
+    engine::PixelBuffer draw(const std::string& shot) { return art->draw(shot); }
 
-    std::unique_ptr<engine::SdlRenderer> renderer;
+    std::unique_ptr<GameArtShots> art;
 };
 
 TEST_F(GameScreenLook, ShippedLevelOnTheScreenDrawsWithItsArt) {

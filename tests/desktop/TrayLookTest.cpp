@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/BoardTestKit.h"
+#include "tests/support/GameArtShots.h"
 #include "platform/io/FileUtils.h"
 #include "platform/scene/FontDescription.h"
 #include "platform/scene/GLView.h"
@@ -24,34 +25,24 @@ protected:
     static constexpr int kHeight = 960;
 
     void SetUp() override {
-        renderer = engine::SdlRenderer::createHeadless(kWidth, kHeight);
-        ASSERT_TRUE(renderer);
+        art = std::make_unique<GameArtShots>(kWidth, kHeight);
+        ASSERT_TRUE(art->ready());
         // The phone's design size on a third smaller output; the board reads
         // the visible size when it enters, so the view comes first.
         view = engine::GLView::createWithRect("tray", engine::Rect(0, 0, kWidth, kHeight));
         view->setDesignResolutionSize(810, 1440, engine::ResolutionPolicy::FIXED_WIDTH);
         director()->setOpenGLView(view);
-        engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-        for (const char* sheet : {"res/common.plist", "res/game.plist", "res/ThemeCard(0).plist"})
-            frames->addSpriteFramesWithFile(sheet);
         BoardTest::SetUp();
     }
 
     void TearDown() override {
         BoardTest::TearDown();
-        renderer.reset();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FontDescription::clearCache();
+        art.reset();
     }
 
-    engine::PixelBuffer draw(const std::string& shot) {
-        renderer->renderFrame();
-        if (const char* dir = std::getenv("TT_SHOT_DIR")) renderer->saveScreenshot(std::string(dir) + "/" + shot + ".png");
-        return renderer->readPixels();
-    }
+    engine::PixelBuffer draw(const std::string& shot) { return art->draw(shot); }
 
-    std::unique_ptr<engine::SdlRenderer> renderer;
+    std::unique_ptr<GameArtShots> art;
     engine::GLView* view = nullptr;
 };
 
