@@ -16,6 +16,7 @@
 #include "platform/scene/ParticleSystemQuad.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextBMFont.h"
+#include "scene/Mgr_Sound.h"
 #include "storage/Item.h"
 #include "storage/JsonTool.h"
 #include "storage/LocalData.h"
@@ -192,6 +193,22 @@ void UITool::onTouchUp(Node* node) {
                                              engine::ScaleTo::create(kPressTime, 1.0f)));
 }
 
+void UITool::onMenuTouch(Node* node, engine::ui::Widget::TouchEventType event, const std::function<void()>& ended) {
+    using Type = engine::ui::Widget::TouchEventType;
+    switch (event) {
+        case Type::BEGAN:
+            onTouchDown(node);
+            if (Mgr_Sound* sound = Mgr_Sound::getInstance()) sound->playSound(Sound::Click, 0.5f);
+            break;
+        case Type::ENDED:
+            onTouchUp(node);
+            if (ended) ended();
+            break;
+        case Type::CANCELED: onTouchUp(node); break;
+        case Type::MOVED: break;
+    }
+}
+
 // ---------------------------------------------------------------- effects
 
 void UITool::playJellyEffect(Node* node, float pause, float amplitude) {
@@ -284,6 +301,16 @@ void UITool::doCallFunc(Node* node, engine::FiniteTimeAction* action, const std:
     if (!node) return;
     node->runAction(engine::Sequence::create(engine::DelayTime::create(restOf(delay)), action,
                                              engine::CallFunc::create(callback)));
+}
+
+// ---------------------------------------------------------------- formatting
+
+std::string UITool::formatInt(const std::string& pattern, int value) {
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] == '%' && (pattern[i + 1] == 'd' || pattern[i + 1] == 'i'))
+            return pattern.substr(0, i) + std::to_string(value) + pattern.substr(i + 2);
+    }
+    return pattern;
 }
 
 // ---------------------------------------------------------------- flight paths
