@@ -12,6 +12,8 @@
 #include "game/GameBg.h"
 #include "game/Mgr_Game.h"
 #include "game/UI_Game.h"
+#include "home/UI_Farm.h"
+#include "home/UI_Level.h"
 #include "platform/base/Application.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/scene/Director.h"
@@ -68,6 +70,8 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     // The in-level screen sits below the bridge; the host's answers are handed in.
     UI_Game::setVideoReady([] { return Mgr_Ads::getInstance()->isVideoReceived(); });
     UI_Game::setHideBanner([] { Mgr_Ads::getInstance()->hideBannerAds(); });
+    scenes->registerUI(uiflag::Farm, [](const std::string& name) -> UI_Base* { return UI_Farm::create(name); });
+    scenes->registerUI(uiflag::Level, [](const std::string& name) -> UI_Base* { return UI_Level::create(name); });
 }
 
 void Mgr_App::initGeometry() {
