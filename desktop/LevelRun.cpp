@@ -5,6 +5,10 @@
 #include "game/Mgr_Game.h"
 #include "game/Model.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/EventDispatcher.h"
+#include "platform/scene/EventKeyboard.h"
+#include "platform/ui/Layout.h"
+#include "scene/UI_Base.h"
 #include "platform/scene/Scheduler.h"
 #include "scene/Mgr_Scene.h"
 #include "scene/UIFlag.h"
@@ -15,6 +19,10 @@ const char* const kFrameKey = "desktop.levelRun";
 // Frames between the end of a level and the end of the run: the win's
 // records are written at once, this lets its clips and sounds start.
 constexpr int kFramesAfterOver = 60;
+// Frames the home road waits after each tap or key, so clips and scene
+// changes can start before it looks again.
+constexpr int kRoadPause = 30;
+constexpr int kRoadTouchId = 7;
 
 } // namespace
 
@@ -56,7 +64,63 @@ void LevelRun::startLevel() {
     scenes->changeUI(uiflag::Load, scenes->getSceneFlag(), uiflag::Game);
 }
 
+void LevelRun::countResult(const std::string& result) {
+    if (result == "win" && lastResult != "win") ++levelsWon;
+    lastResult = result;
+}
+
+bool LevelRun::playFromHome() {
+    Mgr_Scene* scenes = Mgr_Scene::getInstance();
+    Mgr_Game* game = Mgr_Game::getInstance();
+    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
+    const bool inLevel = scenes && scenes->getSceneFlag() == uiflag::Game;
+    if (inLevel) countResult(resultOf(game->getState()));
+    if (!scenes || scenes->getToUIFlag() != uiflag::None) return false;
+    if (cooldown > 0) {
+        --cooldown;
+        return inLevel;
+    }
+    UI_Base* top = scenes->getTopUI();
+    if (!top || top->getUIState() != UIState::Idle) return inLevel;
+    const UIFlag flag = top->getUIFlag();
+    if (inLevel && flag == uiflag::Game) return true;
+    if (scenes->getSceneFlag() == uiflag::Farm && (flag == uiflag::Farm || flag == uiflag::Level)) {
+        // The level button of an idle level tab; another tab is switched back first.
+        UI_Base* tab = scenes->getUi(uiflag::Level);
+        engine::Node* target = nullptr;
+        if (tab && tab->getUIState() == UIState::Idle && tab->getUIPanel()) {
+            target = tab->getUIPanel()->seekByName("LevelBtn");
+        } else if (UI_Base* home = scenes->getUi(uiflag::Farm)) {
+            engine::Node* bar = home->getUIPanel() ? home->getUIPanel()->getChildByName("CD") : nullptr;
+            engine::Node* levelTab = bar ? bar->getChildByName("Level") : nullptr;
+            target = levelTab ? levelTab->getChildByName("Panel") : nullptr;
+        }
+        if (!target) return false;
+        const engine::Size size = target->getContentSize();
+        const engine::Vec2 at = target->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        input->touchBegan(kRoadTouchId, at);
+        input->touchEnded(kRoadTouchId, at);
+        cooldown = kRoadPause;
+        return false;
+    }
+    // A panel over play or over the home screen: closed, as a player would.
+    input->keyPressed(engine::EventKeyboard::KeyCode::KEY_BACK);
+    cooldown = kRoadPause;
+    return false;
+}
+
 void LevelRun::onFrame() {
+    if (options.autoplay && options.level == 0) {
+        started = true;
+        Mgr_Game* game = Mgr_Game::getInstance();
+        engine::Director* director = engine::Director::getInstance();
+        const bool reached = options.levels > 0 && levelsWon >= options.levels;
+        const bool lost = options.endWhenOver && lastResult == "loss";
+        if (!reached && !lost && playFromHome())
+            player.onFrame(game->getModel(), game->isPlaying(), director->getEventDispatcher());
+        if (options.endWhenOver && (reached || lost) && ++framesSinceOver == kFramesAfterOver) director->end();
+        return;
+    }
     if (options.level > 0 && !started) startLevel();
     if (!started) return;
     Mgr_Game* game = Mgr_Game::getInstance();

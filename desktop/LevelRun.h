@@ -9,6 +9,11 @@
 // does (the level-flow manager's entry, then the scene change to the
 // in-level screen); it lets the autoplayer tap; and it can end the run a
 // little after the level has ended, so a headless run stops at its result.
+//
+// Autoplayed without a level it starts from the home screen as a player
+// does: it taps the level button, plays, presses the back key on any panel
+// that stands over play or over the home screen (tutorials, level-end
+// panels) and goes on level after level, counting the levels won.
 class LevelRun {
 public:
     struct Options {
@@ -17,6 +22,9 @@ public:
         bool autoplay = false;
         // End the run (as the game's own exit does) once the level is over.
         bool endWhenOver = false;
+        // With autoplay and no level: levels to win from the home screen
+        // before the run ends (0: no limit).
+        int levels = 0;
     };
 
     explicit LevelRun(const Options& options);
@@ -32,16 +40,25 @@ public:
     void onFrame();
 
     bool hasStartedLevel() const { return started; }
+    int getLevelsWon() const { return levelsWon; }
     const AutoPlayer& getPlayer() const { return player; }
     // One line: frames, scene flag, level, state, score, stars and result.
     std::string summary(int frames) const;
 
 private:
     void startLevel();
+    // One frame of the road from the home screen; true while a level plays.
+    bool playFromHome();
+    void countResult(const std::string& result);
 
     Options options;
     AutoPlayer player;
     bool attached = false;
     bool started = false;
     int framesSinceOver = 0;
+    // The home road: frames to wait before the next tap or key, the last
+    // result seen and the levels won.
+    int cooldown = 0;
+    std::string lastResult = "none";
+    int levelsWon = 0;
 };

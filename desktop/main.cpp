@@ -3,7 +3,7 @@
 //   tiletray [--headless] [--frames N] [--size WxH] [--screenshot out.png]
 //            [--shot N:out.png]... [--assets DIR] [--locale ll_CC] [--no-audio]
 //            [--backend-check] [--video-answer N] [--level N] [--autoplay]
-//            [--seed N] [--save-dir DIR]
+//            [--seed N] [--save-dir DIR] [--levels K]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
@@ -63,6 +63,11 @@ void usage(std::FILE* to) {
         "  --level N           once start-up is done, start level N as the level tab does\n"
         "  --autoplay          tap tiles by rule through the touch path; headless, the run\n"
         "                      ends a second after the level ends (at most 36000 frames)\n"
+        "                      without --level it starts from the home screen: taps the level\n"
+        "                      button, plays, closes the panels on the way with the back key\n"
+        "                      and goes on to the next level\n"
+        "  --levels K          with --autoplay from the home screen: stop after K levels won\n"
+        "                      (headless, a second after the K-th win; a loss ends it too)\n"
         "  --seed N            seed the shared random engine and rand() for a repeatable run\n"
         "  --save-dir DIR      folder of the saved records (default: the per-user data folder)\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
@@ -177,6 +182,9 @@ int main(int argc, char** argv) {
             if (!parseInt(v, levelOptions.level) || levelOptions.level < 1) return badValue(a, v);
         } else if (a == "--autoplay") {
             levelOptions.autoplay = true;
+        } else if (a == "--levels") {
+            const char* v = value();
+            if (!parseInt(v, levelOptions.levels) || levelOptions.levels < 1) return badValue(a, v);
         } else if (a == "--seed") {
             const char* v = value();
             int seed = 0;
