@@ -17,6 +17,8 @@ public:
         bool autoplay = false;
         // End the run (as the game's own exit does) once the level is over.
         bool endWhenOver = false;
+        // The autoplayer takes what the offers in a level give (else declines them).
+        bool acceptOffers = false;
     };
 
     explicit LevelRun(const Options& options);
