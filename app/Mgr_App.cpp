@@ -14,6 +14,10 @@
 #include "game/UI_Game.h"
 #include "home/UI_Farm.h"
 #include "home/UI_Level.h"
+#include "home/UI_Request.h"
+#include "panels/AddGridUI.h"
+#include "panels/UI_Prop.h"
+#include "panels/UI_Revive.h"
 #include "platform/base/Application.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/scene/Director.h"
@@ -72,6 +76,14 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     UI_Game::setHideBanner([] { Mgr_Ads::getInstance()->hideBannerAds(); });
     scenes->registerUI(uiflag::Farm, [](const std::string& name) -> UI_Base* { return UI_Farm::create(name); });
     scenes->registerUI(uiflag::Level, [](const std::string& name) -> UI_Base* { return UI_Level::create(name); });
+    scenes->registerUI(uiflag::Prop, [](const std::string& name) -> UI_Base* { return UI_Prop::create(name); });
+    scenes->registerUI(uiflag::Revive, [](const std::string& name) -> UI_Base* { return UI_Revive::create(name); });
+    scenes->registerUI(uiflag::AddGrid, [](const std::string& name) -> UI_Base* { return AddGridUI::create(name); });
+    scenes->registerUI(uiflag::Request, [](const std::string& name) -> UI_Base* { return UI_Request::create(name); });
+    // Every video request covers the screen with the waiting panel until its answer.
+    Mgr_Ads::getInstance()->setRequestDisplay([](const std::string& text, float seconds) {
+        if (Mgr_Scene* shown = Mgr_Scene::getInstance()) shown->showRequestUI(text, seconds);
+    });
 }
 
 void Mgr_App::initGeometry() {

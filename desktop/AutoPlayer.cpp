@@ -5,15 +5,27 @@
 #include <vector>
 #include <utility>
 
+#include "bridge/Mgr_Ads.h"
 #include "game/Card.h"
 #include "game/Mgr_Game.h"
 #include "game/Model.h"
 #include "platform/scene/EventDispatcher.h"
+#include "scene/UI_Base.h"
+#include "scene/UIFlag.h"
 
 namespace {
 
 // The finger's own id: a tap begins and ends in one frame, so one id serves.
 constexpr int kTouchId = 1;
+// Frames an offer stays up before the player answers it, as a person reads it.
+constexpr int kOfferFrames = 30;
+
+// Shown and every parent shown: a hidden row's button is not there to tap.
+bool shown(const engine::Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
 
 // A tile under a face-down overlay shows no face: it is tapped only to turn
 // it up, after every tile whose face shows.
@@ -87,5 +99,44 @@ bool AutoPlayer::onFrame(const Model* board, bool playing, engine::EventDispatch
     input->touchEnded(kTouchId, p);
     ++taps;
     wait = framesPerTap - 1;
+    return true;
+}
+
+engine::Vec2 AutoPlayer::centreOf(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    const engine::Vec2 anchor = node.getAnchorPoint();
+    return node.convertToWorldSpace(engine::Vec2(size.width * anchor.x, size.height * anchor.y));
+}
+
+engine::Node* AutoPlayer::offerButton(UI_Base* panel, bool accept) {
+    if (!panel) return nullptr;
+    const char* gold = nullptr;
+    switch (panel->getUIFlag()) {
+    case uiflag::Revive: gold = "ReviveBtn"; break;
+    case uiflag::AddGrid: gold = "AddGridBtn"; break;
+    case uiflag::Prop: gold = "BuyBtn"; break;
+    default: return nullptr;
+    }
+    if (!accept) return panel->seekByName("ExitBtn");
+    engine::Node* video = panel->seekByName("VideoBtn");
+    if (video && shown(video) && Mgr_Ads::getInstance()->isVideoReceived()) return video;
+    return panel->seekByName(gold);
+}
+
+bool AutoPlayer::onOffer(UI_Base* top, bool accept, engine::EventDispatcher* input) {
+    engine::Node* button = top && input && top->getUIState() == UIState::Idle ? offerButton(top, accept) : nullptr;
+    if (!button) {
+        offerWait = kOfferFrames;
+        return false;
+    }
+    if (offerWait > 0) {
+        --offerWait;
+        return false;
+    }
+    const engine::Vec2 p = centreOf(*button);
+    input->touchBegan(kTouchId, p);
+    input->touchEnded(kTouchId, p);
+    ++taps;
+    offerWait = kOfferFrames;
     return true;
 }

@@ -4,9 +4,11 @@
 
 class Card;
 class Model;
+class UI_Base;
 
 namespace engine {
 class EventDispatcher;
+class Node;
 }
 
 // A player for runs without a person. It taps through the touch dispatcher
@@ -32,8 +34,19 @@ public:
     bool onFrame(const Model* board, bool playing, engine::EventDispatcher* input);
     int getTaps() const { return taps; }
 
+    // One frame over the panels that offer something in a level (revive,
+    // extra slot, booster): once the offer is idle and the pace allows, one
+    // tap on its close button, or with `accept` on its video button when a
+    // video is loaded, else on its Gold button. True when it tapped.
+    bool onOffer(UI_Base* top, bool accept, engine::EventDispatcher* input);
+    // The widget of the offer that answers it; null for any other panel.
+    static engine::Node* offerButton(UI_Base* panel, bool accept);
+    // The screen point at the middle of the node.
+    static engine::Vec2 centreOf(const engine::Node& node);
+
 private:
     int framesPerTap;
     int wait = 0;
     int taps = 0;
+    int offerWait = 0;
 };

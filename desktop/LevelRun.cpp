@@ -11,6 +11,7 @@
 #include "scene/UI_Base.h"
 #include "platform/scene/Scheduler.h"
 #include "scene/Mgr_Scene.h"
+#include "scene/UI_Base.h"
 #include "scene/UIFlag.h"
 
 namespace {
@@ -126,8 +127,15 @@ void LevelRun::onFrame() {
     Mgr_Game* game = Mgr_Game::getInstance();
     engine::Director* director = engine::Director::getInstance();
     if (options.autoplay) player.onFrame(game->getModel(), game->isPlaying(), director->getEventDispatcher());
+    Mgr_Scene* scenes = Mgr_Scene::getInstance();
+    UI_Base* top = scenes ? scenes->getTopUI() : nullptr;
+    // An offer or the wait for its video still decides how the level ends.
+    const bool deciding = AutoPlayer::offerButton(top, false) || (top && top->getUIFlag() == uiflag::Request);
+    if (options.autoplay) player.onOffer(top, options.acceptOffers, director->getEventDispatcher());
     const std::string result = resultOf(game->getState());
-    const bool over = result == "win" || result == "loss";
+    const bool over = (result == "win" || result == "loss") && !deciding;
+    // A revive puts the level back in play: its end is counted afresh.
+    if (!over) framesSinceOver = 0;
     if (options.endWhenOver && over && ++framesSinceOver == kFramesAfterOver) director->end();
 }
 

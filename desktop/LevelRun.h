@@ -25,6 +25,8 @@ public:
         // With autoplay and no level: levels to win from the home screen
         // before the run ends (0: no limit).
         int levels = 0;
+        // The autoplayer takes what the offers in a level give (else declines them).
+        bool acceptOffers = false;
     };
 
     explicit LevelRun(const Options& options);

@@ -2,7 +2,8 @@
 //
 //   tiletray [--headless] [--frames N] [--size WxH] [--screenshot out.png]
 //            [--shot N:out.png]... [--assets DIR] [--locale ll_CC] [--no-audio]
-//            [--backend-check] [--video-answer N] [--level N] [--autoplay]
+//            [--backend-check] [--video watched|cancelled|failed|never] [--video-answer N]
+//            [--level N] [--autoplay] [--accept-offers]
 //            [--seed N] [--save-dir DIR] [--levels K]
 //
 // It starts the game through the library's entry, as the phone's engine does;
@@ -46,6 +47,10 @@ const char* const kGameData[] = {"ui/UILogo.json", "prefabs/LoadNode.json", "dat
 // after this many frames (ten minutes of play).
 constexpr int kAutoplayFrames = 36000;
 
+// Frames the runner's host takes to answer a rewarded video: the waiting
+// panel is seen for half a second.
+constexpr int kVideoFrames = 30;
+
 void usage(std::FILE* to) {
     std::fputs(
         "usage: tiletray [options]\n"
@@ -58,8 +63,11 @@ void usage(std::FILE* to) {
         "  --locale LOCALE     language as a locale, e.g. ja_JP.UTF-8\n"
         "  --no-audio          keep the silent audio backend\n"
         "  --backend-check     show the backend check scene instead of the game\n"
-        "  --video-answer N    the host has a video loaded and answers every request with N\n"
-        "                      (1 watched, 2 cancelled, else failed); without it no video is loaded\n"
+        "  --video ANSWER      the host has a video loaded and answers every request after\n"
+        "                      30 frames: watched, cancelled, failed or never (no answer comes);\n"
+        "                      without it (or --video-answer) no video is loaded\n"
+        "  --video-answer N    the same with the answer as a number (1 watched, 2 cancelled,\n"
+        "                      else failed)\n"
         "  --level N           once start-up is done, start level N as the level tab does\n"
         "  --autoplay          tap tiles by rule through the touch path; headless, the run\n"
         "                      ends a second after the level ends (at most 36000 frames)\n"
@@ -68,6 +76,8 @@ void usage(std::FILE* to) {
         "                      and goes on to the next level\n"
         "  --levels K          with --autoplay from the home screen: stop after K levels won\n"
         "                      (headless, a second after the K-th win; a loss ends it too)\n"
+        "  --accept-offers     with --autoplay: take the revive, extra-slot and booster offers\n"
+        "                      (by video when one is loaded, else for Gold); else they are declined\n"
         "  --seed N            seed the shared random engine and rand() for a repeatable run\n"
         "  --save-dir DIR      folder of the saved records (default: the per-user data folder)\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
@@ -176,7 +186,18 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             const long n = v ? std::strtol(v, &end, 10) : 0;
             if (!v || !*v || *end || n < -1000 || n > 1000) return badValue(a, v);
-            engine::HostBridge::getInstance()->answerVideosWith(static_cast<int>(n));
+            engine::HostBridge::getInstance()->answerVideosWith(static_cast<int>(n), kVideoFrames);
+        } else if (a == "--video") {
+            const char* v = value();
+            const std::string word = v ? v : "";
+            int answer = 0;
+            if (word == "watched") answer = 1;
+            else if (word == "cancelled") answer = 2;
+            else if (word == "failed") answer = 0;
+            else if (word != "never") return badValue(a, v);
+            engine::HostBridge::getInstance()->answerVideosWith(answer, word == "never" ? -1 : kVideoFrames);
+        } else if (a == "--accept-offers") {
+            levelOptions.acceptOffers = true;
         } else if (a == "--level") {
             const char* v = value();
             if (!parseInt(v, levelOptions.level) || levelOptions.level < 1) return badValue(a, v);

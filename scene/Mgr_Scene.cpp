@@ -247,6 +247,27 @@ void Mgr_Scene::showExitUI() {
 
 void Mgr_Scene::showGetItemUI(int zOrder) { pushUI(uiflag::GetItem, zOrder, 0); }
 
+void Mgr_Scene::showRequestUI(const std::string& text, float seconds) {
+    if (!singletonScene) return;
+    UI_Base* panel = nullptr;
+    for (engine::Node* child : singletonScene->getChildren()) {
+        auto* waiting = dynamic_cast<UI_Base*>(child);
+        // One that is leaving would take the new text with it as it goes.
+        if (waiting && waiting->getName() == uiflag::name(uiflag::Request) &&
+            waiting->getUIFlag() == uiflag::Request && waiting->getUIState() != UIState::Exit && isStacked(waiting)) {
+            panel = waiting;
+            break;
+        }
+    }
+    if (!panel) {
+        panel = createUI(uiflag::Request);
+        if (!panel) return;
+        pushUI(panel, 3000, 0);
+    }
+    engine::RefGuard keep(panel);
+    panel->updateInfo(text, seconds);
+}
+
 void Mgr_Scene::showNewThemeUI(const std::string& icon, UI_Base* panel, PushMode mode, UIState state) {
     if (!panel) return;
     UiIntent intent;

@@ -93,6 +93,10 @@ public:
     void showUI(UIFlag flag, const std::string& data);
     void showExitUI();
     void showGetItemUI(int zOrder);
+    // The waiting panel over everything (z 3000): the stacked one unless it
+    // is leaving, else a new one; then its text and time (0 closes it at
+    // once, -1 keeps it up, else it leaves after that many seconds).
+    void showRequestUI(const std::string& text, float seconds);
     void showNewThemeUI(const std::string& icon, UI_Base* panel, PushMode mode, UIState state);
     // Above 7: the ribbon sound and two mirrored ribbons at the screen's edges.
     void screenRibbon(int value);

@@ -337,6 +337,22 @@ void UI_Base::onTouchKeyBack() {
     if (isTouchAvailable()) onExitUI("exit");
 }
 
+void UI_Base::updateInfo(const std::string&, float) {}
+
+void UI_Base::exitOpening(UIFlag flag) {
+    engine::RefGuard keep(this);
+    pushUI(flag, PushMode::AtOnce, UIState::Exit, "", "exit", "");
+    // The base keeps an opener whose push made nothing; this one has to go.
+    if (uiState != UIState::Exit) onExitUI("exit");
+}
+
+std::function<void(int)> UI_Base::whileStacked(std::function<void(int)> step) {
+    return [self = engine::RefPtr<UI_Base>(this), step = std::move(step)](int result) {
+        const Mgr_Scene* scenes = Mgr_Scene::getInstance();
+        if (step && scenes && scenes->isStacked(self.get())) step(result);
+    };
+}
+
 void UI_Base::delayExitUI(float seconds) {
     if (!isTouchAvailable()) return;
     uiState = UIState::Busy;

@@ -94,6 +94,18 @@ public:
     // When idle: busy for `seconds`, then idle again and the back key's
     // handling once.
     virtual void delayExitUI(float seconds);
+    // The waiting panel's text and how long it stays (Mgr_Scene::showRequestUI);
+    // other panels ignore it.
+    virtual void updateInfo(const std::string& text, float delay);
+
+    // Leaves with "exit", opening the flag's panel (no parent, z 1000) as the
+    // clip starts; leaves all the same when that panel cannot be made.
+    void exitOpening(UIFlag flag);
+
+    // A video callback for this panel: the panel is held, and the step runs
+    // only while the panel is still on the stack, so an answer arriving after
+    // it left calls nothing in it.
+    std::function<void(int)> whileStacked(std::function<void(int)> step);
 
     // Plays a clip of the panel's own layout (stopping the one running);
     // a clip the layout lacks calls `callback` at once.

@@ -78,13 +78,22 @@ bool HostBridge::deliver(const std::string& className, const std::string& name, 
     return true;
 }
 
-void HostBridge::answerVideosWith(int answer) {
+namespace {
+// Runs `fn` once `frames` more frames have started.
+void afterFrames(int frames, std::function<void()> fn) {
+    Director::getInstance()->getScheduler()->performFunctionInNextStep([frames, fn = std::move(fn)]() mutable {
+        if (frames <= 1) fn();
+        else afterFrames(frames - 1, std::move(fn));
+    });
+}
+} // namespace
+
+void HostBridge::answerVideosWith(int answer, int frames) {
     setBoolAnswer("AdsManager", "jniIsVideoReady", true);
-    setResponder("AdsManager", "jniShowVideoAd", [answer](const Call&) {
+    setResponder("AdsManager", "jniShowVideoAd", [answer, frames](const Call&) {
+        if (frames < 0) return;
         // Later, as a real host answers: the request has returned by then.
-        Director::getInstance()->getScheduler()->performFunctionInNextStep([answer] {
-            HostBridge::getInstance()->deliver("AdsManager", "nativeVideoCallback", {answer});
-        });
+        afterFrames(frames, [answer] { HostBridge::getInstance()->deliver("AdsManager", "nativeVideoCallback", {answer}); });
     });
 }
 

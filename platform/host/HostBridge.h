@@ -62,8 +62,9 @@ public:
     bool deliver(const std::string& className, const std::string& name, const Values& args = {});
 
     // A host with a video always loaded that answers every rewarded-video
-    // request with `answer` on the next frame (the desktop runner's host).
-    void answerVideosWith(int answer);
+    // request with `answer` after `afterFrames` frames (at least the next
+    // one; negative: never) -- the desktop runner's host.
+    void answerVideosWith(int answer, int afterFrames = 1);
 
     // Forgets calls, answers, responders and callbacks.
     void reset();
