@@ -17,6 +17,9 @@ public:
         bool autoplay = false;
         // End the run (as the game's own exit does) once the level is over.
         bool endWhenOver = false;
+        // Frames the level's screen is up before the run leaves it for the
+        // home screen as the in-level "home" button does; 0: it stays.
+        int homeAfter = 0;
     };
 
     explicit LevelRun(const Options& options);
@@ -32,6 +35,7 @@ public:
     void onFrame();
 
     bool hasStartedLevel() const { return started; }
+    bool hasLeftLevel() const { return leftLevel; }
     const AutoPlayer& getPlayer() const { return player; }
     // One line: frames, scene flag, level, state, score, stars and result.
     std::string summary(int frames) const;
@@ -44,4 +48,6 @@ private:
     bool attached = false;
     bool started = false;
     int framesSinceOver = 0;
+    int framesInLevel = 0;
+    bool leftLevel = false;
 };

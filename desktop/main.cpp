@@ -3,7 +3,7 @@
 //   tiletray [--headless] [--frames N] [--size WxH] [--screenshot out.png]
 //            [--shot N:out.png]... [--assets DIR] [--locale ll_CC] [--no-audio]
 //            [--backend-check] [--video-answer N] [--level N] [--autoplay]
-//            [--seed N] [--save-dir DIR]
+//            [--home-after N] [--seed N] [--save-dir DIR]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
@@ -63,6 +63,8 @@ void usage(std::FILE* to) {
         "  --level N           once start-up is done, start level N as the level tab does\n"
         "  --autoplay          tap tiles by rule through the touch path; headless, the run\n"
         "                      ends a second after the level ends (at most 36000 frames)\n"
+        "  --home-after N      N frames into the level, leave it for the home screen as its\n"
+        "                      home button does (through the loading panel)\n"
         "  --seed N            seed the shared random engine and rand() for a repeatable run\n"
         "  --save-dir DIR      folder of the saved records (default: the per-user data folder)\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
@@ -175,6 +177,9 @@ int main(int argc, char** argv) {
         } else if (a == "--level") {
             const char* v = value();
             if (!parseInt(v, levelOptions.level) || levelOptions.level < 1) return badValue(a, v);
+        } else if (a == "--home-after") {
+            const char* v = value();
+            if (!parseInt(v, levelOptions.homeAfter) || levelOptions.homeAfter < 1) return badValue(a, v);
         } else if (a == "--autoplay") {
             levelOptions.autoplay = true;
         } else if (a == "--seed") {
