@@ -1,6 +1,6 @@
 // Start-up as the engine does it: the library's entry, the launch hook, then
 // frames until the logo has loaded every configuration table, save record,
-// texture, sheet and armature and the top panel is idle. Frames are stepped
+// texture, sheet and armature and has pushed the home screen. Frames are stepped
 // back to back, so the one-step-a-frame pacing is not in the figure, only
 // the work. Every round starts cold: the application ends, and the texture,
 // sprite-frame and armature caches are emptied as a new process finds them.
@@ -30,8 +30,9 @@ void coldCaches() {
     engine::skeletal::ArmatureFactory::getInstance()->clear();
 }
 
-// Frames until loading is done and the top panel takes touches; the frame
-// count, or -1 when that never came.
+// Frames until the logo has loaded everything and asked for the home screen
+// (what follows is its exit clip, pacing only); the frame count, or -1 when
+// that never came.
 [[gnu::noinline]] int startUp() {
     applicationInit();
     GameApplication* app = heldApplication();
@@ -39,12 +40,11 @@ void coldCaches() {
     if (!app->applicationDidFinishLaunching()) return -1;
     engine::Director* director = engine::Director::getInstance();
     Mgr_Scene* scenes = Mgr_Scene::getInstance();
+    engine::RefPtr<UI_Logo> logo;
     for (int frame = 1; frame <= 2000; ++frame) {
         director->mainLoop(1.0f / 60);
-        const UI_Base* top = scenes->getTopUI();
-        const auto* logo = dynamic_cast<const UI_Logo*>(top);
-        const bool loaded = !logo || logo->getLoadFlag() == LoadFlag::Finish;
-        if (top && loaded && top->getUIState() == UIState::Idle) return frame;
+        if (!logo) logo = dynamic_cast<UI_Logo*>(scenes->getTopUI());
+        if (logo && logo->getLoadFlag() == LoadFlag::Finish) return frame;
     }
     return -1;
 }
@@ -64,7 +64,7 @@ void BM_StartUp(benchmark::State& state) {
         state.ResumeTiming();
         frames = startUp();
         if (frames < 0) {
-            state.SkipWithError("start-up did not reach an idle panel");
+            state.SkipWithError("start-up did not push the home screen");
             break;
         }
     }

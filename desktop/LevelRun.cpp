@@ -123,8 +123,14 @@ void LevelRun::onFrame() {
         return;
     }
     if (options.level > 0 && !started) startLevel();
-    if (!started) return;
+    if (!started || leftLevel) return;
     Mgr_Game* game = Mgr_Game::getInstance();
+    if (options.homeAfter > 0 && Mgr_Scene::getInstance()->getSceneFlag() == uiflag::Game &&
+        ++framesInLevel == options.homeAfter) {
+        leftLevel = true;
+        game->gotoMap(false);
+        return;
+    }
     engine::Director* director = engine::Director::getInstance();
     if (options.autoplay) player.onFrame(game->getModel(), game->isPlaying(), director->getEventDispatcher());
     Mgr_Scene* scenes = Mgr_Scene::getInstance();

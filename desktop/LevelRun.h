@@ -27,6 +27,9 @@ public:
         int levels = 0;
         // The autoplayer takes what the offers in a level give (else declines them).
         bool acceptOffers = false;
+        // Frames the level's screen is up before the run leaves it for the
+        // home screen as the in-level "home" button does; 0: it stays.
+        int homeAfter = 0;
     };
 
     explicit LevelRun(const Options& options);
@@ -43,6 +46,7 @@ public:
 
     bool hasStartedLevel() const { return started; }
     int getLevelsWon() const { return levelsWon; }
+    bool hasLeftLevel() const { return leftLevel; }
     const AutoPlayer& getPlayer() const { return player; }
     // One line: frames, scene flag, level, state, score, stars and result.
     std::string summary(int frames) const;
@@ -63,4 +67,6 @@ private:
     int cooldown = 0;
     std::string lastResult = "none";
     int levelsWon = 0;
+    int framesInLevel = 0;
+    bool leftLevel = false;
 };

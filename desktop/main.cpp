@@ -4,7 +4,7 @@
 //            [--shot N:out.png]... [--assets DIR] [--locale ll_CC] [--no-audio]
 //            [--backend-check] [--video watched|cancelled|failed|never] [--video-answer N]
 //            [--level N] [--autoplay] [--accept-offers]
-//            [--seed N] [--save-dir DIR] [--levels K]
+//            [--home-after N] [--seed N] [--save-dir DIR] [--levels K]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
@@ -78,6 +78,8 @@ void usage(std::FILE* to) {
         "                      (headless, a second after the K-th win; a loss ends it too)\n"
         "  --accept-offers     with --autoplay: take the revive, extra-slot and booster offers\n"
         "                      (by video when one is loaded, else for Gold); else they are declined\n"
+        "  --home-after N      N frames into the level, leave it for the home screen as its\n"
+        "                      home button does (through the loading panel)\n"
         "  --seed N            seed the shared random engine and rand() for a repeatable run\n"
         "  --save-dir DIR      folder of the saved records (default: the per-user data folder)\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
@@ -201,6 +203,9 @@ int main(int argc, char** argv) {
         } else if (a == "--level") {
             const char* v = value();
             if (!parseInt(v, levelOptions.level) || levelOptions.level < 1) return badValue(a, v);
+        } else if (a == "--home-after") {
+            const char* v = value();
+            if (!parseInt(v, levelOptions.homeAfter) || levelOptions.homeAfter < 1) return badValue(a, v);
         } else if (a == "--autoplay") {
             levelOptions.autoplay = true;
         } else if (a == "--levels") {

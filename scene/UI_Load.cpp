@@ -44,17 +44,6 @@ void UI_Load::onTouchKeyBack() {}
 
 void UI_Load::dragonListener(engine::skeletal::EventObject*) {}
 
-void UI_Load::onTEnd(Widget* widget) {
-    if (!widget) return;
-    const std::string& name = widget->getName();
-    if (name == "Start") {
-        UiIntent intent;
-        intent.flag = uiflag::Logo;
-        intent.mode = PushMode::AtOnce;
-        intent.exitAnim = "exit";
-        intent.showAnim = "enter";
-        pushUI(intent, UIState::Hide);
-    } else if (name == "Exit") {
-        onExitUI("exit");
-    }
-}
+// A change is never cancelled or restarted halfway: leaving would strand the
+// game on an empty stack, and a second logo would bring a second home screen.
+void UI_Load::onTEnd(Widget*) {}

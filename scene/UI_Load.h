@@ -18,7 +18,7 @@ public:
     void initWidgets() override;
     void onClear(bool construct) override;
     void onEnterUICallback() override;
-    // A change cannot be left halfway.
+    // A change cannot be left halfway, by the back key or by a tap.
     void onTouchKeyBack() override;
     void onTEnd(Widget* widget) override;
 

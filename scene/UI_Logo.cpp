@@ -217,12 +217,22 @@ void UI_Logo::loadDragonBones(LoadFlag flag) {
 
 void UI_Logo::initTheme() {
     const StorageData* data = StorageData::getInstance();
-    const int theme = data ? data->getUseTheme() : 0;
+    int theme = data ? data->getUseTheme() : 0;
     Mgr_Scene* scenes = Mgr_Scene::getInstance();
     if (!scenes) return;
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    const auto addSheet = [scenes, frames](int index) {
+        const std::string sheet = scenes->getThemeSheet(index);
+        if (sheet.empty()) return true;  // nobody names sheets: nothing to miss
+        frames->addSpriteFramesWithFile(sheet);
+        return frames->isSpriteFramesWithFileLoaded(sheet);
+    };
+    // A theme without its sheet would deal tiles without faces.
+    if (!addSheet(theme) && theme != 0) {
+        theme = 0;
+        addSheet(theme);
+    }
     scenes->initBg(theme);
-    if (const std::string sheet = scenes->getThemeSheet(theme); !sheet.empty())
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
 
 void UI_Logo::gotoMain() {

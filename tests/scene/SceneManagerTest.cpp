@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "tests/support/SceneTestKit.h"
+#include "core/Root_Object.h"
 #include "platform/scene/ParticleSystemQuad.h"
 #include "platform/scene/Scheduler.h"
 #include "platform/io/UserDefault.h"
@@ -402,6 +403,41 @@ TEST_F(SceneChange, SavesBeforeTheLoadingPanelExistsThenSwapsThePanels) {
     EXPECT_EQ(game->getUIState(), UIState::Idle);
 }
 
+namespace {
+// Stands in for a level's pooled tile.
+class PooledPiece : public Root_Object {
+public:
+    void onClear(bool) override {}
+};
+} // namespace
+
+TEST_F(SceneChange, OnlyLeavingTheLevelFreesThePooledObjects) {
+    const struct {
+        UIFlag from, to;
+        bool freed;
+    } changes[] = {{3, 6, true}, {6, 3, false}, {6, 57, false}, {57, 6, false}, {6, 6, false}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        probe(c.from, 0, 0, 0, 0);
+        probe(c.to, 0, 0, 0, 0);
+        open(c.from);
+        Root_Object::borrowObject<PooledPiece>()->returnToPool();
+        const Root_Object::TypeKey type = Root_Object::typeKeyOf<PooledPiece>();
+        manager()->changeUI(1, c.from, c.to);
+        frames(8);  // the loading panel's "enter" is still playing
+        EXPECT_EQ(Root_Object::pooledCount(type), 1u) << "kept while the old panels still show";
+        frames(10);
+        EXPECT_EQ(Root_Object::pooledCount(type), c.freed ? 0u : 1u);
+        engine::Director::getInstance()->stepSeconds(0.7f);
+        frames(20);
+        ASSERT_NE(manager()->getTopUI(), nullptr);
+        EXPECT_EQ(manager()->getTopUI()->getUIFlag(), c.to);
+        Root_Object::clearPool(0);
+        manager()->removeAllUI(nullptr);
+        frames(1);
+    }
+}
+
 TEST_F(SceneChange, LoaderThatMakesNoPanelStopsAfterSaving) {
     engine::UserDefault::getInstance()->setStringForKey("probe", "written");
     manager()->registerUI(1, nullptr);
@@ -420,44 +456,34 @@ TEST_F(SceneChange, BackKeyDuringTheChangeIsIgnored) {
     EXPECT_EQ(load->getUIState(), UIState::Idle);
 }
 
-TEST_F(SceneChange, LoadingPanelExitButtonActsOnlyWhenIdleAndCancelsTheChange) {
-    probe(6, 0, 0, 0, 0);
-    probe(3, 0, 0, 0, 0);
-    open(6);
-    layout("UILoad", panelLayout("UILoad", 10, 6, 0, 0, "Exit"));
-    manager()->changeUI(1, 6, 3);
-    UI_Base* load = manager()->getTopUI();
-    ASSERT_NE(dynamic_cast<UI_Load*>(load), nullptr);
-    engine::RefGuard keep(load);
-    tap({405, 720});
-    EXPECT_EQ(load->getUIState(), UIState::Enter) << "still entering: the tap is ignored";
-    frames(12);
-    ASSERT_EQ(load->getUIState(), UIState::Idle);
-    tap({405, 720});
-    EXPECT_EQ(load->getUIState(), UIState::Exit);
-    // Gone before its first wait is over: the target never comes.
-    engine::Director::getInstance()->stepSeconds(1.0f);
-    EXPECT_EQ(load->getParent(), nullptr);
-    EXPECT_EQ(manager()->getTopUI(), nullptr);
-    EXPECT_EQ(manager()->getUi(3), nullptr);
-}
-
-TEST_F(SceneChange, LoadingPanelStartButtonHidesItBeneathANewLogo) {
-    probe(0, 0, 0, 0, 0);  // a logo that does not load
-    layout("UILoad", panelLayout("UILoad", 10, 6, 0, 0, "Start"));
-    manager()->changeUI(1, 6, 6);
-    UI_Base* load = manager()->getTopUI();
-    frames(12);
-    ASSERT_EQ(load->getUIState(), UIState::Idle);
-    tap({405, 720});
-    EXPECT_EQ(load->getUIState(), UIState::Hide);
-    EXPECT_TRUE(manager()->isStacked(load));
-    UI_Base* logo = manager()->getUi(uiflag::Logo);
-    ASSERT_NE(logo, nullptr);
-    EXPECT_TRUE(manager()->isStacked(logo));
-    EXPECT_EQ(logo->getFromUI(), load);
-    EXPECT_EQ(logo->getFromUiIntent().mode, PushMode::AtOnce);
-    EXPECT_EQ(logo->getFromUiIntent().showAnim, "enter");
+// A loading layout that did hold such buttons must not let a tap cancel the
+// change (an empty stack) or start the game over (a second logo).
+TEST_F(SceneChange, TapsOnTheLoadingPanelNeitherCancelNorRestartTheChange) {
+    for (const char* button : {"Exit", "Start"}) {
+        SCOPED_TRACE(button);
+        probe(0, 0, 0, 0, 0);  // a logo that does not load
+        probe(6, 0, 0, 0, 0);
+        probe(3, 0, 0, 0, 0);
+        open(6);
+        layout("UILoad", panelLayout("UILoad", 10, 6, 0, 0, button));
+        manager()->changeUI(1, 6, 3);
+        UI_Base* load = manager()->getTopUI();
+        ASSERT_NE(dynamic_cast<UI_Load*>(load), nullptr);
+        engine::RefGuard keep(load);
+        frames(12);
+        ASSERT_EQ(load->getUIState(), UIState::Idle);
+        tap({405, 720});
+        EXPECT_EQ(load->getUIState(), UIState::Idle);
+        EXPECT_EQ(manager()->getUi(uiflag::Logo), nullptr);
+        engine::Director::getInstance()->stepSeconds(0.7f);
+        frames(20);
+        UI_Base* game = manager()->getUi(3);
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(scene->getStack(), (std::vector<UI_Base*>{game}));
+        EXPECT_EQ(manager()->getUi(uiflag::Logo), nullptr);
+        manager()->removeAllUI(nullptr);
+        frames(1);
+    }
 }
 
 namespace {
@@ -538,7 +564,11 @@ TEST_F(SceneChange, TransitionSwapReleasesTheGroupLeftAndLoadsTheGroupEntered) {
         road.push_back(change->getStep());
         frames(1);
     }
-    EXPECT_EQ(road, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    // Step 7 waits one frame step for each picture of "map".
+    std::vector<int> expected = {2, 3, 4, 5, 6};
+    expected.insert(expected.end(), LocalData::getInstance()->getTexture("map").Size(), 7);
+    expected.insert(expected.end(), {8, 9, 10});
+    EXPECT_EQ(road, expected);
     EXPECT_EQ(textures->getTextureForKey("res/game.png"), nullptr);
     EXPECT_FALSE(sheets->isSpriteFramesWithFileLoaded("res/game.plist"));
     EXPECT_EQ(factory->getDragonBonesData("Finger"), nullptr);

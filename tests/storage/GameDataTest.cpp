@@ -1,4 +1,6 @@
 // Checks over the configuration files the game ships in data/.
+#include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
@@ -103,6 +105,55 @@ TEST_F(GameDataTest, TextureGroupsListOnlyFilesThatExist) {
         }
     }
     EXPECT_TRUE(load("data/event.json").IsObject());
+}
+
+// Start-up loads every group, so whatever a group leaves out is read from disk
+// in the middle of play, and an armature nobody lists cannot be built at all.
+TEST_F(GameDataTest, TextureGroupsHoldEveryArmatureSheetAndSheetPicture) {
+    namespace fs = std::filesystem;
+    const rapidjson::Document doc = load("data/ui_texture.json");
+    ASSERT_TRUE(doc.IsObject());
+    const auto list = [&doc](const char* kind, const char* group) {
+        std::vector<std::string> out;
+        const rapidjson::Value* groups = JsonTool::findMember(doc, kind);
+        const rapidjson::Value* names = groups ? JsonTool::findMember(*groups, group) : nullptr;
+        if (names && names->IsArray())
+            for (const auto& n : names->GetArray())
+                if (n.IsString()) out.emplace_back(n.GetString());
+        return out;
+    };
+    const fs::path data = engine::FileUtils::getInstance()->getAssetRoot();
+    std::multiset<std::string> armatures, sheets;
+    for (const char* group : {"main", "common", "map", "game"}) {
+        const std::vector<std::string> bones = list("dragonBones", group);
+        std::vector<std::string> names;
+        for (const std::string& base : bones) {
+            armatures.insert(base);
+            names.push_back(fs::path(base).filename().string());
+        }
+        EXPECT_EQ(list("dragonBonesName", group), names) << group << ": the names of the files it loads";
+        const std::vector<std::string> textures = list("texture", group);
+        for (const std::string& sheet : list("plist", group)) {
+            sheets.insert(sheet);
+            const rapidjson::Document content = load(engine::AssetNames::toLocal(sheet));
+            const std::string picture = (fs::path(sheet).parent_path() / JsonTool::GetString(content, "texture", "")).string();
+            EXPECT_NE(std::find(textures.begin(), textures.end(), picture), textures.end())
+                << group << ": " << picture << " of " << sheet << " is not loaded ahead";
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(data / "dragonbones")) {
+        const std::string file = entry.path().filename().string();
+        const std::string suffix = "_ske.json";
+        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+        const std::string base = "dragonbones/" + file.substr(0, file.size() - suffix.size());
+        EXPECT_EQ(armatures.count(base), 1u) << base;
+    }
+    for (const auto& entry : fs::directory_iterator(data / "res")) {
+        const std::string stem = entry.path().stem().string();
+        // The tile sheets go with the theme in use, one at a time.
+        if (entry.path().extension() != ".json" || stem.rfind("ThemeCard", 0) == 0) continue;
+        EXPECT_EQ(sheets.count("res/" + stem + ".plist"), 1u) << stem;
+    }
 }
 
 TEST_F(GameDataTest, TheShippedTablesLoadInEveryLanguage) {
