@@ -8,9 +8,8 @@
 #include "storage/StorageData.h"
 
 namespace {
-constexpr const char* kHostClass = "StatsManager";
 void send(const char* method, engine::HostBridge::Values args) {
-    engine::HostBridge::getInstance()->callStaticVoid(kHostClass, method, std::move(args));
+    engine::HostBridge::getInstance()->callStaticVoid(Mgr_Stats::kHostClass, method, std::move(args));
 }
 } // namespace
 

@@ -13,6 +13,9 @@ struct Flower;
 // of the host's statistics class, with ints and texts only. No queue, no answer.
 class Mgr_Stats {
 public:
+    // The host's statistics class.
+    static constexpr const char* kHostClass = "StatsManager";
+
     static Mgr_Stats* getInstance();
     // Drops the bridge; the next use makes a fresh one.
     static void destroyInstance();

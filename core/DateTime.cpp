@@ -1,10 +1,11 @@
 #include "core/DateTime.h"
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <charconv>
+
+#include "platform/base/WallClock.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ bool DateTime::isTimeValue(double t) { return std::isfinite(t) && std::fabs(t) <
 
 long DateTime::SystemTime() {
     if (const TimeSource& s = source()) return s();
-    using namespace std::chrono;
-    return static_cast<long>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    return static_cast<long>(engine::WallClock::now());
 }
 
 bool DateTime::NewDay(long a, long b) { return PastDays(a, b) > 0; }

@@ -12,7 +12,7 @@
 // Main thread only: the conversions share the C library's time-zone state.
 class DateTime : public Root_Object {
 public:
-    // Seconds of the wall clock; tests pin it. An empty source is the system clock.
+    // Seconds of the wall clock; tests pin it. An empty source is the platform's wall clock.
     using TimeSource = std::function<long()>;
     static void setTimeSource(TimeSource source);
 

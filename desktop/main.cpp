@@ -5,6 +5,8 @@
 //            [--backend-check] [--video watched|cancelled|failed|never] [--video-answer N]
 //            [--level N] [--autoplay] [--accept-offers]
 //            [--home-after N] [--seed N] [--save-dir DIR] [--levels K]
+//            [--script FILE] [--print-store] [--store-set KEY=TEXT]... [--stats-log FILE]
+//            [--now "Y-M-D h:m:s"]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
@@ -22,8 +24,14 @@
 #include <SDL.h>
 
 #include "app/AppEntry.h"
+#include "core/DateTime.h"
 #include "desktop/BackendCheckApp.h"
 #include "desktop/LevelRun.h"
+#include "desktop/ScriptPlayer.h"
+#include "desktop/StatsLog.h"
+#include "platform/base/WallClock.h"
+#include "platform/io/AtomicFile.h"
+#include "platform/io/UserDefault.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/sdl/DesktopHost.h"
@@ -82,8 +90,32 @@ void usage(std::FILE* to) {
         "                      home button does (through the loading panel)\n"
         "  --seed N            seed the shared random engine and rand() for a repeatable run\n"
         "  --save-dir DIR      folder of the saved records (default: the per-user data folder)\n"
+        "  --script FILE       replay the input of FILE (below); headless without --frames the\n"
+        "                      run ends with the frame of its last line (at most 36000 frames),\n"
+        "                      and a run that ends before the script does exits 1\n"
+        "  --print-store       after the run, print every key and value of the store\n"
+        "                      (KEY=VALUE a line, key order; control bytes as \\xNN)\n"
+        "  --store-set KEY=TEXT  before the game starts, store TEXT under KEY (empty TEXT\n"
+        "                      removes it); may be repeated\n"
+        "  --stats-log FILE    write the statistics events the host receives to FILE, one JSON\n"
+        "                      line each: {\"frame\":N,\"event\":\"name\",\"args\":[...]}\n"
+        "  --now \"YYYY-MM-DD HH:MM:SS\"  the game's wall clock starts there (local time) and runs\n"
+        "                      with the frames: 1/60 s a frame headless, real time in a window\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
-        "state, score, stars and result.\n",
+        "state, score, stars and result.\n"
+        "\n"
+        "Script lines (design coordinates, origin bottom left; '#' starts a comment line):\n"
+        "  tap X Y                   touch down and up at (X, Y)\n"
+        "  drag X1 Y1 X2 Y2 [FRAMES] down, moved evenly over FRAMES frames (10), up\n"
+        "  back                      the back key\n"
+        "  background | foreground   the app leaves the screen or comes back\n"
+        "  frames N                  wait N frames\n"
+        "  seconds S                 wait S seconds of frame time\n"
+        "  until scene FLAG          wait for the scene FLAG with no scene change running\n"
+        "  until state STATE         wait for the level state STATE\n"
+        "  shot PATH                 PNG of this frame\n"
+        "Each command takes a frame of its own (a drag FRAMES + 1); an until already met\n"
+        "takes none.\n",
         to);
 }
 
@@ -121,6 +153,39 @@ std::vector<std::string> missingGameData(const std::string& root) {
     return missing;
 }
 
+// A script, from a file of at most this many bytes.
+constexpr std::size_t kMaxScriptSize = 1 << 20;
+
+// "YYYY-MM-DD HH:MM:SS" as a local time, written exactly so: a date that does
+// not exist or a time a clock change skips is refused.
+bool parseNow(const char* s, long& out) {
+    if (!s || !*s) return false;
+    const DateTime t{std::string(s)};
+    if (t.format() != s) return false;
+    const long seconds = t.getTotalSecond();
+    if (seconds == -1 || DateTime(seconds).format() != s) return false;
+    out = seconds;
+    return true;
+}
+
+void printStore() {
+    for (const auto& [key, value] : engine::UserDefault::getInstance()->getAllValues()) {
+        std::string line = key + "=" + value;
+        std::string shown;
+        for (const char c : line) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 0x20 || u == 0x7f) {
+                char escape[5];
+                std::snprintf(escape, sizeof escape, "\\x%02x", u);
+                shown += escape;
+            } else {
+                shown += c;
+            }
+        }
+        std::printf("%s\n", shown.c_str());
+    }
+}
+
 bool parseInt(const char* s, int& out) {
     if (!s || !*s) return false;
     char* end = nullptr;
@@ -142,6 +207,11 @@ int main(int argc, char** argv) {
     bool framesGiven = false;
     LevelRun::Options levelOptions;
     std::string saveDir;
+    std::string scriptPath, statsLogPath;
+    std::vector<std::pair<std::string, std::string>> storeSets;
+    bool printStoreAfter = false;
+    long now = 0;
+    bool nowGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -221,6 +291,26 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v || !*v) return badValue(a, v);
             saveDir = v;
+        } else if (a == "--script") {
+            const char* v = value();
+            if (!v || !*v) return badValue(a, v);
+            scriptPath = v;
+        } else if (a == "--print-store") {
+            printStoreAfter = true;
+        } else if (a == "--store-set") {
+            const char* v = value();
+            const std::string s = v ? v : "";
+            const auto eq = s.find('=');
+            if (eq == std::string::npos || eq == 0) return badValue(a, v);
+            storeSets.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+        } else if (a == "--stats-log") {
+            const char* v = value();
+            if (!v || !*v) return badValue(a, v);
+            statsLogPath = v;
+        } else if (a == "--now") {
+            const char* v = value();
+            if (!parseNow(v, now)) return badValue(a, v);
+            nowGiven = true;
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
@@ -234,6 +324,21 @@ int main(int argc, char** argv) {
         levelOptions.endWhenOver = true;
         if (!framesGiven) options.frames = kAutoplayFrames;
     }
+    Script script;
+    if (!scriptPath.empty()) {
+        std::string text, error;
+        if (!engine::AtomicFile::read(scriptPath, text) || text.size() > kMaxScriptSize) {
+            std::fprintf(stderr, "tiletray: cannot read the script %s (at most 1 MiB)\n", scriptPath.c_str());
+            return 2;
+        }
+        if (!Script::parse(text, script, error)) {
+            std::fprintf(stderr, "tiletray: %s: %s\n", scriptPath.c_str(), error.c_str());
+            return 2;
+        }
+        if (options.headless && !framesGiven) options.frames = kAutoplayFrames;
+    }
+    // The run ends when the script does unless a frame count was given.
+    const bool endWithScript = !scriptPath.empty() && options.headless && !framesGiven;
     if (!screenshot.empty()) {
         if (options.headless || options.frames > 0)
             options.lastScreenshot = screenshot;
@@ -267,6 +372,21 @@ int main(int argc, char** argv) {
     }
     engine::skeletal::ArmatureFactory::getInstance()->setAssetRoot(assets);
 
+    if (!storeSets.empty()) {
+        engine::UserDefault* store = engine::UserDefault::getInstance();
+        for (const auto& [key, text] : storeSets) store->setStringForKey(key, text);
+        if (!store->flush()) {
+            std::fprintf(stderr, "tiletray: cannot write the store %s\n", store->getFilePath().c_str());
+            return 1;
+        }
+    }
+    StatsLog statsLog;
+    if (!statsLogPath.empty() && !statsLog.open(statsLogPath)) {
+        std::fprintf(stderr, "tiletray: cannot write the stats log %s\n", statsLogPath.c_str());
+        return 2;
+    }
+    if (nowGiven) engine::WallClock::start(now);
+
     // Real sound in a window when a device opens; headless runs and machines
     // without one keep the silent backend.
     std::string audioName = "silent";
@@ -283,9 +403,24 @@ int main(int argc, char** argv) {
         app.setURLOpener(engine::DesktopUrlOpener().asOpener());
         engine::DesktopHost host(options);
         if (run) run->attach();
+        statsLog.attach([&host] { return host.getFrameCount() + 1; });
+        ScriptPlayer player(script, ScriptPlayer::gameProbe());
+        if (!scriptPath.empty())
+            host.setFrameHook([&](engine::DesktopHost& h, float dt) {
+                player.onFrame(h, dt);
+                if (endWithScript && player.isDone()) engine::Director::getInstance()->end();
+            });
         code = host.run(app);
         if (code != 0) std::fprintf(stderr, "tiletray: %s\n", host.getError().c_str());
+        if (code != 0 && !options.headless && !host.getRenderer())
+            std::fprintf(stderr, "tiletray: without a display, run headless: --headless --frames N --screenshot out.png\n");
+        if (const Script::Step* left = player.current(); left && code == 0) {
+            std::fprintf(stderr, "tiletray: %s: the run ended at line %d (%s)\n", scriptPath.c_str(), left->line,
+                         Script::describe(*left).c_str());
+            code = 1;
+        }
         if (run && options.headless) std::printf("%s\n", run->summary(host.getFrameCount()).c_str());
+        if (printStoreAfter) printStore();
         engine::AudioEngine::end();
         engine::Director::getInstance()->reset();
     };

@@ -25,6 +25,12 @@ std::string HostBridge::signatureOf(const Values& args, char result) {
 void HostBridge::record(const std::string& className, const std::string& method, Values args, char result) {
     std::string signature = signatureOf(args, result);
     _calls.push_back(Call{className, method, std::move(args), std::move(signature)});
+    if (_observer) {
+        // Copies, for the same reasons as the responder's below.
+        Observer observer = _observer;
+        const Call call = _calls.back();
+        observer(call);
+    }
     auto it = _responders.find(Key(className, method));
     if (it == _responders.end() || !it->second) return;
     // Copies: the responder may replace itself, and a call it makes grows the list.
@@ -102,6 +108,7 @@ void HostBridge::reset() {
     _boolAnswers.clear();
     _responders.clear();
     _callbacks.clear();
+    _observer = nullptr;
 }
 
 } // namespace engine

@@ -38,6 +38,8 @@ public:
     using Responder = std::function<void(const Call& call)>;
     // Receives what the host hands to an exported callback.
     using Handler = std::function<void(const Values& args)>;
+    // Sees every call into the host as it is recorded, before any responder.
+    using Observer = std::function<void(const Call& call)>;
 
     static HostBridge* getInstance();
 
@@ -48,6 +50,8 @@ public:
 
     void setBoolAnswer(const std::string& className, const std::string& method, bool answer);
     void setResponder(const std::string& className, const std::string& method, Responder responder);
+    // One observer at a time; an empty one stops observing.
+    void setObserver(Observer observer) { _observer = std::move(observer); }
 
     const std::vector<Call>& getCalls() const { return _calls; }
     // The calls of one method, in order.
@@ -66,7 +70,7 @@ public:
     // one; negative: never) -- the desktop runner's host.
     void answerVideosWith(int answer, int afterFrames = 1);
 
-    // Forgets calls, answers, responders and callbacks.
+    // Forgets calls, answers, responders, callbacks and the observer.
     void reset();
 
     static std::string signatureOf(const Values& args, char result);
@@ -81,6 +85,7 @@ private:
     std::map<Key, bool> _boolAnswers;
     std::map<Key, Responder> _responders;
     std::map<Key, Handler> _callbacks;
+    Observer _observer;
 };
 
 } // namespace engine

@@ -34,6 +34,11 @@ void UserDefault::ensureLoaded() {
 
 void UserDefault::reload() { load(getFilePath()); }
 
+const std::map<std::string, std::string>& UserDefault::getAllValues() {
+    ensureLoaded();
+    return _values;
+}
+
 UserDefault::Source UserDefault::getLoadedFrom() {
     ensureLoaded();
     return _source;

@@ -25,6 +25,8 @@ public:
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
     void setStringForKey(const std::string& key, const std::string& value);
     void deleteValueForKey(const std::string& key) { setStringForKey(key, ""); }
+    // Every key with its value, in key order, unflushed changes included.
+    const std::map<std::string, std::string>& getAllValues();
 
     // True when everything set so far is on disk. A store over
     // AtomicFile::kMaxReadSize is refused and the file left as it was.

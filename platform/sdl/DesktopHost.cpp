@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/base/Application.h"
+#include "platform/base/WallClock.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/GLView.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -113,7 +114,9 @@ bool DesktopHost::frame(float dt) {
             for (const InputCommand& c : _input.translate(e, director->getOpenGLView())) handle(c);
     }
     if (_quit || director->isEndRequested()) return false;
+    if (_frameHook) _frameHook(*this, dt);
 
+    WallClock::advance(dt);
     director->mainLoop(dt);
     ++_frame;
     // A headless run has at least one frame.
@@ -122,9 +125,11 @@ bool DesktopHost::frame(float dt) {
     auto shot = _options.screenshots.find(_frame);
     const bool lastShot = last && !_options.lastScreenshot.empty();
     // Headless, a frame nobody looks at is not drawn.
-    if (_window || shot != _options.screenshots.end() || lastShot) {
+    if (_window || shot != _options.screenshots.end() || lastShot || !_requestedShots.empty()) {
         _renderer->renderFrame();
         if (shot != _options.screenshots.end()) saveScreenshot(shot->second);
+        for (const std::string& path : _requestedShots) saveScreenshot(path);
+        _requestedShots.clear();
         if (lastShot) saveScreenshot(_options.lastScreenshot);
         _renderer->present();
     }
@@ -139,6 +144,10 @@ void DesktopHost::saveScreenshot(const std::string& path) {
         _error = "cannot write the screenshot " + path + (why.empty() ? "" : ": " + why);
         _failedShot = true;
     }
+}
+
+void DesktopHost::setInBackground(bool background) {
+    for (const InputCommand& c : _input.minimizedChanged(background)) handle(c);
 }
 
 void DesktopHost::pace(unsigned long long frameStartTicks) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/DesktopOptions.h"
 #include "platform/base/Geometry.h"
@@ -23,9 +25,14 @@ class SdlRenderer;
 // keeps the design area's aspect and the rest of the window is letterbox.
 // In a window frames follow real time, paced to the director's animation
 // interval (vsync where the driver has it, else a delay); headless ones step
-// by the animation interval exactly.
+// by the animation interval exactly. The platform's wall clock, once
+// started, moves on by each frame's time.
 class DesktopHost {
 public:
+    // Runs in every frame after the window's events and before the step,
+    // with the frame's time: where replayed input comes in.
+    using FrameHook = std::function<void(DesktopHost& host, float dt)>;
+
     explicit DesktopHost(DesktopOptions options);
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
@@ -44,6 +51,15 @@ public:
     // screenshots and presenting. False once the host should stop.
     bool frame(float dt);
     void saveScreenshot(const std::string& path);
+
+    void setFrameHook(FrameHook hook) { _frameHook = std::move(hook); }
+    // Carries out a command as if the window had sent it.
+    void inject(const InputCommand& c) { handle(c); }
+    // As if the window were minimised or restored: a touch in progress is
+    // cancelled, and the application hears of a change of state only.
+    void setInBackground(bool background);
+    // A PNG of the frame being stepped, drawn after its step.
+    void requestScreenshot(const std::string& path) { _requestedShots.push_back(path); }
 
     const std::string& getError() const { return _error; }
     SdlRenderer* getRenderer() const { return _renderer.get(); }
@@ -79,6 +95,8 @@ private:
     int _frame = 0;
     bool _quit = false;
     bool _failedShot = false;
+    FrameHook _frameHook;
+    std::vector<std::string> _requestedShots;
 };
 
 } // namespace engine
