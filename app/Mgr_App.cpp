@@ -12,6 +12,9 @@
 #include "game/GameBg.h"
 #include "game/Mgr_Game.h"
 #include "game/UI_Game.h"
+#include "panels/RewardBoxUI.h"
+#include "panels/UI_GetItem.h"
+#include "panels/UI_Supply.h"
 #include "platform/base/Application.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/scene/Director.h"
@@ -68,6 +71,9 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     // The in-level screen sits below the bridge; the host's answers are handed in.
     UI_Game::setVideoReady([] { return Mgr_Ads::getInstance()->isVideoReceived(); });
     UI_Game::setHideBanner([] { Mgr_Ads::getInstance()->hideBannerAds(); });
+    scenes->registerUI(uiflag::Supply, [](const std::string& name) -> UI_Base* { return UI_Supply::create(name); });
+    scenes->registerUI(uiflag::GetItem, [](const std::string& name) -> UI_Base* { return UI_GetItem::create(name); });
+    scenes->registerUI(uiflag::RewardBox, [](const std::string& name) -> UI_Base* { return RewardBoxUI::create(name); });
 }
 
 void Mgr_App::initGeometry() {
