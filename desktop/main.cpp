@@ -3,7 +3,7 @@
 //   tiletray [--headless] [--frames N] [--size WxH] [--screenshot out.png]
 //            [--shot N:out.png]... [--assets DIR] [--locale ll_CC] [--no-audio]
 //            [--backend-check] [--video-answer N] [--level N] [--autoplay]
-//            [--seed N] [--save-dir DIR]
+//            [--seed N] [--save-dir DIR] [--supply] [--panel NAME[:DATA]]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
@@ -23,6 +23,7 @@
 #include "app/AppEntry.h"
 #include "desktop/BackendCheckApp.h"
 #include "desktop/LevelRun.h"
+#include "desktop/PanelRun.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/sdl/DesktopHost.h"
@@ -65,6 +66,10 @@ void usage(std::FILE* to) {
         "                      ends a second after the level ends (at most 36000 frames)\n"
         "  --seed N            seed the shared random engine and rand() for a repeatable run\n"
         "  --save-dir DIR      folder of the saved records (default: the per-user data folder)\n"
+        "  --supply            in the level of --level: once the supply timer has run out, open the\n"
+        "                      supply box (video by --video-answer) and take its rewards; the run\n"
+        "                      ends with a line of the stock in the store\n"
+        "  --panel NAME[:DATA] after start-up, open the panel NAME with DATA (UIGetItem: ID:N got)\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
         "state, score, stars and result.\n",
         to);
@@ -124,6 +129,7 @@ int main(int argc, char** argv) {
     bool backendCheck = false;
     bool framesGiven = false;
     LevelRun::Options levelOptions;
+    PanelRun::Options panelOptions;
     std::string saveDir;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -187,6 +193,12 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v || !*v) return badValue(a, v);
             saveDir = v;
+        } else if (a == "--supply") {
+            panelOptions.supply = true;
+        } else if (a == "--panel") {
+            const char* v = value();
+            if (!v || !*v) return badValue(a, v);
+            panelOptions.panel = v;
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
@@ -244,11 +256,13 @@ int main(int argc, char** argv) {
     }
 
     int code = 0;
+    PanelRun* panelRun = nullptr;
     auto runApp = [&](engine::Application& app, LevelRun* run) {
         if (!locale.empty()) app.setLocaleOverride(locale);
         app.setURLOpener(engine::DesktopUrlOpener().asOpener());
         engine::DesktopHost host(options);
         if (run) run->attach();
+        if (panelRun) panelRun->attach();
         code = host.run(app);
         if (code != 0) std::fprintf(stderr, "tiletray: %s\n", host.getError().c_str());
         if (run && options.headless) std::printf("%s\n", run->summary(host.getFrameCount()).c_str());
@@ -261,7 +275,10 @@ int main(int argc, char** argv) {
     } else {
         applicationInit();
         LevelRun run(levelOptions);
+        PanelRun panels(panelOptions);
+        panelRun = &panels;
         if (GameApplication* app = heldApplication()) runApp(*app, &run);
+        if (panelOptions.supply) std::printf("%s\n", panels.summary().c_str());
         releaseApplication();
     }
     engine::AudioEngine::setBackend(nullptr);
