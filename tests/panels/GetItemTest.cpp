@@ -35,7 +35,7 @@ TEST_F(GetItemTest, ShowsAtMostSixItemsEmptiesTheListAndChimesOnlyWithItems) {
     } cases[] = {{0, nullptr, 0, 0}, {1, "GetItem1", 1, 1}, {6, "GetItem6", 6, 1}, {7, "GetItem6", 6, 1}};
     for (const Case& c : cases) {
         freshScene();
-        backend->clearCalls();
+        audioCalls->clearCalls();
         game()->clearItems();
         for (int i = 0; i < c.items; ++i) game()->addItem(names[i], i + 1, 0);
         UI_GetItem* panel = show();

@@ -83,7 +83,7 @@ TEST_F(RewardBoxTest, EachKindDropsItsBoxAndLaysOutDistinctRewardsInARow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("data '") + c.data + "'");
         freshScene();
-        backend->clearCalls();
+        audioCalls->clearCalls();
         RewardBoxUI* panel = openBox(c.data);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->getKind(), c.kind);

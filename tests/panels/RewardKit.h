@@ -4,7 +4,6 @@
 // player that records its plays, the ads bridge over the host stand-in, the
 // common sprite sheet and the box armatures, and the real reward panels
 // registered. A probe panel (flag 3, "A") is the opener.
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +13,6 @@
 #include "panels/RewardBoxUI.h"
 #include "panels/UI_GetItem.h"
 #include "panels/UI_Supply.h"
-#include "platform/audio/AudioEngine.h"
-#include "platform/audio/null/NullAudioBackend.h"
 #include "platform/base/Random.h"
 #include "platform/host/HostBridge.h"
 #include "platform/scene/SpriteFrameCache.h"
@@ -23,12 +20,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
-#include "scene/Mgr_Sound.h"
 #include "storage/Item.h"
-#include "storage/LocalData.h"
 #include "storage/StorageData.h"
 #include "tests/support/ClockKit.h"
-#include "tests/support/SceneTestKit.h"
+#include "tests/support/LoadedSceneKit.h"
 
 namespace rewardkit {
 
@@ -36,21 +31,10 @@ using scenekit::events;
 
 constexpr UIFlag kOpener = 3;
 
-class RewardPanelTest : public scenekit::SceneTest {
+class RewardPanelTest : public scenekit::LoadedSceneTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        auto audio = std::make_unique<engine::NullAudioBackend>();
-        backend = audio.get();
-        engine::AudioEngine::setBackend(std::move(audio));
-        StorageData::resetInstance();
-        data()->onInit(engine::LanguageType::ENGLISH);
-        LocalData* texts = LocalData::getInstance();
-        texts->onClear(false);
-        while (!texts->isComplete()) texts->onLoad();
-        while (!data()->isComplete()) data()->onLoad();
-        Mgr_Sound::getInstance()->onClear(false);
-        Mgr_Sound::getInstance()->init();
+        LoadedSceneTest::SetUp();
         engine::HostBridge::getInstance()->reset();
         Mgr_Ads::destroyInstance();
         Mgr_Social::destroyInstance();
@@ -64,7 +48,7 @@ protected:
             factory->loadDragonBonesData(std::string("dragonbones/") + box + "_ske.json");
         engine::Random::srand(7);
         registerPanels();
-        backend->clearCalls();
+        audioCalls->clearCalls();
     }
 
     // An empty stack on a new scene, for the next case of a table.
@@ -92,11 +76,7 @@ protected:
         engine::HostBridge::getInstance()->reset();
         engine::skeletal::ArmatureFactory::getInstance()->clear();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        SceneTest::TearDown();
-        StorageData::resetInstance();
-        engine::AudioEngine::setBackend(nullptr);
-        Mgr_Sound::getInstance()->onClear(false);
-        Mgr_Sound::getInstance()->init();
+        LoadedSceneTest::TearDown();
     }
 
     static StorageData* data() { return StorageData::getInstance(); }
@@ -133,12 +113,11 @@ protected:
     // How often a sound file was started since the last clear.
     int plays(const std::string& path) const {
         int n = 0;
-        for (const auto& call : backend->getCalls()) n += call.op == engine::AudioOp::Play && call.path == path;
+        for (const auto& call : audioCalls->getCalls()) n += call.op == engine::AudioOp::Play && call.path == path;
         return n;
     }
 
     PinnedClock clock;
-    engine::NullAudioBackend* backend = nullptr;
 };
 
 } // namespace rewardkit
