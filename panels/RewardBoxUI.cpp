@@ -196,12 +196,13 @@ void RewardBoxUI::showBtn() {
     if (!videoBtn || !receiveBtn) return;
     videoBtn->setScale(0);
     videoBtn->setVisible(true);
-    engine::Node* receive = receiveBtn;
     videoBtn->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.3f, 1),
-                                                 engine::CallFunc::create([receive] {
-                                                     receive->setScale(0);
-                                                     receive->setVisible(true);
-                                                     receive->runAction(engine::ScaleTo::create(0.3f, 1));
+                                                 engine::CallFunc::create([this] {
+                                                     // A tap on the growing video button may have granted already.
+                                                     if (granted) return;
+                                                     receiveBtn->setScale(0);
+                                                     receiveBtn->setVisible(true);
+                                                     receiveBtn->runAction(engine::ScaleTo::create(0.3f, 1));
                                                  })));
 }
 

@@ -211,4 +211,17 @@ TEST_F(RewardBoxTest, GrantsOnceWhateverTheTapsAndTheVideosAnswer) {
     EXPECT_EQ(boosters(), 1);
 }
 
+TEST_F(RewardBoxTest, ReceiveButtonStaysHiddenAfterAGrantFromTheGrowingVideoButton) {
+    RewardBoxUI* panel = openBox("0");
+    const engine::RefPtr<RewardBoxUI> keep(panel);
+    engine::Node* video = find(panel, "VideoBtn");
+    engine::Node* receive = find(panel, "ReceiveBtn");
+    for (int i = 0; i < 400 && !(video->isVisible() && video->getScale() > 0.6f); ++i) frames(1);
+    ASSERT_FALSE(receive->isVisible()) << "the video button comes first";
+    tapNode(video);
+    ads()->onVideoCallback(2);
+    frames(30);
+    EXPECT_FALSE(receive->isVisible());
+}
+
 } // namespace
