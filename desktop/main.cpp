@@ -31,6 +31,7 @@
 #include "platform/scene/Director.h"
 #include "platform/io/FileUtils.h"
 #include "platform/host/HostBridge.h"
+#include "platform/base/Random.h"
 #include "platform/base/RandomHelper.h"
 #include "platform/audio/sdl/SdlMixerAudioBackend.h"
 
@@ -189,6 +190,8 @@ int main(int argc, char** argv) {
             if (!parseInt(v, seed)) return badValue(a, v);
             engine::RandomHelper::seed(static_cast<std::uint32_t>(seed));
             std::srand(static_cast<unsigned>(seed));
+            // The game draws its prizes from the rand() stand-in, not the C library's.
+            engine::Random::srand(static_cast<std::uint32_t>(seed));
         } else if (a == "--save-dir") {
             const char* v = value();
             if (!v || !*v) return badValue(a, v);
