@@ -18,6 +18,9 @@
 #include "panels/AddGridUI.h"
 #include "panels/UI_Prop.h"
 #include "panels/UI_Revive.h"
+#include "panels/RewardBoxUI.h"
+#include "panels/UI_GetItem.h"
+#include "panels/UI_Supply.h"
 #include "platform/base/Application.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/scene/Director.h"
@@ -84,6 +87,9 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     Mgr_Ads::getInstance()->setRequestDisplay([](const std::string& text, float seconds) {
         if (Mgr_Scene* shown = Mgr_Scene::getInstance()) shown->showRequestUI(text, seconds);
     });
+    scenes->registerUI(uiflag::Supply, [](const std::string& name) -> UI_Base* { return UI_Supply::create(name); });
+    scenes->registerUI(uiflag::GetItem, [](const std::string& name) -> UI_Base* { return UI_GetItem::create(name); });
+    scenes->registerUI(uiflag::RewardBox, [](const std::string& name) -> UI_Base* { return RewardBoxUI::create(name); });
 }
 
 void Mgr_App::initGeometry() {

@@ -7,6 +7,7 @@
 //            [--home-after N] [--seed N] [--save-dir DIR] [--levels K]
 //            [--script FILE] [--print-store] [--store-set KEY=TEXT]... [--stats-log FILE]
 //            [--now "Y-M-D h:m:s"]
+//            [--supply] [--panel NAME[:DATA]]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
@@ -32,6 +33,7 @@
 #include "platform/base/WallClock.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/UserDefault.h"
+#include "desktop/PanelRun.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/sdl/DesktopHost.h"
@@ -39,6 +41,7 @@
 #include "platform/scene/Director.h"
 #include "platform/io/FileUtils.h"
 #include "platform/host/HostBridge.h"
+#include "platform/base/Random.h"
 #include "platform/base/RandomHelper.h"
 #include "platform/audio/sdl/SdlMixerAudioBackend.h"
 
@@ -101,6 +104,10 @@ void usage(std::FILE* to) {
         "                      line each: {\"frame\":N,\"event\":\"name\",\"args\":[...]}\n"
         "  --now \"YYYY-MM-DD HH:MM:SS\"  the game's wall clock starts there (local time) and runs\n"
         "                      with the frames: 1/60 s a frame headless, real time in a window\n"
+        "  --supply            in the level of --level: once the supply timer has run out, open the\n"
+        "                      supply box (video by --video-answer) and take its rewards; the run\n"
+        "                      ends with a line of the stock in the store\n"
+        "  --panel NAME[:DATA] after start-up, open the panel NAME with DATA (UIGetItem: ID:N got)\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
         "state, score, stars and result.\n"
         "\n"
@@ -206,6 +213,7 @@ int main(int argc, char** argv) {
     bool backendCheck = false;
     bool framesGiven = false;
     LevelRun::Options levelOptions;
+    PanelRun::Options panelOptions;
     std::string saveDir;
     std::string scriptPath, statsLogPath;
     std::vector<std::pair<std::string, std::string>> storeSets;
@@ -287,6 +295,8 @@ int main(int argc, char** argv) {
             if (!parseInt(v, seed)) return badValue(a, v);
             engine::RandomHelper::seed(static_cast<std::uint32_t>(seed));
             std::srand(static_cast<unsigned>(seed));
+            // The game draws its prizes from the rand() stand-in, not the C library's.
+            engine::Random::srand(static_cast<std::uint32_t>(seed));
         } else if (a == "--save-dir") {
             const char* v = value();
             if (!v || !*v) return badValue(a, v);
@@ -311,6 +321,12 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!parseNow(v, now)) return badValue(a, v);
             nowGiven = true;
+        } else if (a == "--supply") {
+            panelOptions.supply = true;
+        } else if (a == "--panel") {
+            const char* v = value();
+            if (!v || !*v) return badValue(a, v);
+            panelOptions.panel = v;
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
@@ -398,6 +414,7 @@ int main(int argc, char** argv) {
     }
 
     int code = 0;
+    PanelRun* panelRun = nullptr;
     auto runApp = [&](engine::Application& app, LevelRun* run) {
         if (!locale.empty()) app.setLocaleOverride(locale);
         app.setURLOpener(engine::DesktopUrlOpener().asOpener());
@@ -410,6 +427,7 @@ int main(int argc, char** argv) {
                 player.onFrame(h, dt);
                 if (endWithScript && player.isDone()) engine::Director::getInstance()->end();
             });
+        if (panelRun) panelRun->attach();
         code = host.run(app);
         if (code != 0) std::fprintf(stderr, "tiletray: %s\n", host.getError().c_str());
         if (code != 0 && !options.headless && !host.getRenderer())
@@ -430,7 +448,10 @@ int main(int argc, char** argv) {
     } else {
         applicationInit();
         LevelRun run(levelOptions);
+        PanelRun panels(panelOptions);
+        panelRun = &panels;
         if (GameApplication* app = heldApplication()) runApp(*app, &run);
+        if (panelOptions.supply) std::printf("%s\n", panels.summary().c_str());
         releaseApplication();
     }
     engine::AudioEngine::setBackend(nullptr);

@@ -10,8 +10,6 @@
 #include "game/Mgr_Game.h"
 #include "game/Model.h"
 #include "game/UI_Game.h"
-#include "platform/audio/AudioEngine.h"
-#include "platform/audio/null/NullAudioBackend.h"
 #include "platform/base/RandomHelper.h"
 #include "platform/skeletal/ArmatureDisplay.h"
 #include "platform/skeletal/ArmatureFactory.h"
@@ -26,25 +24,16 @@
 #include "storage/LocalData.h"
 #include "storage/StorageData.h"
 #include "tests/support/BoardTestKit.h"
-#include "tests/support/SceneTestKit.h"
+#include "tests/support/LoadedSceneKit.h"
 
 namespace {
 
 using scenekit::Probe;
 
-class ScreenTest : public scenekit::SceneTest {
+class ScreenTest : public scenekit::LoadedSceneTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        engine::AudioEngine::setBackend(std::make_unique<engine::NullAudioBackend>());
-        Mgr_Sound::getInstance()->onClear(false);
-        Mgr_Sound::getInstance()->init();
-        StorageData::resetInstance();
-        data()->onInit(engine::LanguageType::ENGLISH);
-        LocalData* texts = LocalData::getInstance();
-        texts->onClear(false);
-        while (!texts->isComplete()) texts->onLoad();
-        while (!data()->isComplete()) data()->onLoad();
+        LoadedSceneTest::SetUp();
         engine::RandomHelper::seed(12345);
         game()->onClear(false);
         game()->onInit();
@@ -60,11 +49,7 @@ protected:
         manager()->onClear(false);
         game()->onClear(false);
         game()->getLevelDoc().SetObject();
-        SceneTest::TearDown();
-        StorageData::resetInstance();
-        engine::AudioEngine::setBackend(nullptr);
-        Mgr_Sound::getInstance()->onClear(false);
-        Mgr_Sound::getInstance()->init();
+        LoadedSceneTest::TearDown();
     }
 
     static Mgr_Game* game() { return Mgr_Game::getInstance(); }
