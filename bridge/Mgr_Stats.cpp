@@ -2,15 +2,15 @@
 
 #include <utility>
 
-#include "platform/host/HostBridge.h"
+#include "platform/host/HostBackend.h"
 #include "storage/Flower.h"
 #include "storage/JsonTool.h"
 #include "storage/StorageData.h"
 
 namespace {
 constexpr const char* kHostClass = "StatsManager";
-void send(const char* method, engine::HostBridge::Values args) {
-    engine::HostBridge::getInstance()->callStaticVoid(kHostClass, method, std::move(args));
+void send(const char* method, engine::HostBackend::Values args) {
+    engine::HostBackend::current()->callStaticVoid(kHostClass, method, std::move(args));
 }
 } // namespace
 

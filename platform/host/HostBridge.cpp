@@ -10,18 +10,6 @@ HostBridge* HostBridge::getInstance() {
     return &instance;
 }
 
-std::string HostBridge::signatureOf(const Values& args, char result) {
-    std::string s = "(";
-    for (const Value& v : args) {
-        if (std::holds_alternative<int>(v)) s += 'I';
-        else if (std::holds_alternative<bool>(v)) s += 'Z';
-        else s += "Ljava/lang/String;";
-    }
-    s += ')';
-    s += result;
-    return s;
-}
-
 void HostBridge::record(const std::string& className, const std::string& method, Values args, char result) {
     std::string signature = signatureOf(args, result);
     _calls.push_back(Call{className, method, std::move(args), std::move(signature)});
@@ -78,13 +66,20 @@ bool HostBridge::deliver(const std::string& className, const std::string& name, 
     return true;
 }
 
-void HostBridge::answerVideosWith(int answer) {
+void HostBridge::answerVideosWith(int answer, float delaySeconds) {
     setBoolAnswer("AdsManager", "jniIsVideoReady", true);
-    setResponder("AdsManager", "jniShowVideoAd", [answer](const Call&) {
+    setResponder("AdsManager", "jniShowVideoAd", [this, answer, delaySeconds](const Call&) {
         // Later, as a real host answers: the request has returned by then.
-        Director::getInstance()->getScheduler()->performFunctionInNextStep([answer] {
-            HostBridge::getInstance()->deliver("AdsManager", "nativeVideoCallback", {answer});
-        });
+        auto deliverAnswer = [answer] { HostBridge::getInstance()->deliver("AdsManager", "nativeVideoCallback", {answer}); };
+        Scheduler* scheduler = Director::getInstance()->getScheduler();
+        if (delaySeconds <= 0) {
+            scheduler->performFunctionInNextStep(deliverAnswer);
+            return;
+        }
+        // A key of its own for each request: a second request does not
+        // replace the first one's answer.
+        scheduler->schedule([deliverAnswer](float) { deliverAnswer(); }, nullptr, 0, 0, delaySeconds, false,
+                            "host.videoAnswer." + std::to_string(++_videoAnswers));
     });
 }
 

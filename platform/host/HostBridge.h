@@ -4,26 +4,27 @@
 #include <map>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
+
+#include "platform/host/HostBackend.h"
 
 namespace engine {
 
-// The host application's side of the call bridge. On the phone the library
-// calls static methods of the host's classes and the host calls back into
-// the library's exported functions; here there is no host, so this stand-in
-// records every call, answers the ones with a result from a settable table
-// and lets tests and the desktop runner deliver the host's answers.
+// The host application's side of the call bridge in-process: the desktop's
+// and the tests' host. On the phone the library calls static methods of the
+// host's classes and the host calls back into the library's exported
+// functions (JniHost); here this stand-in records every call, answers the
+// ones with a result from a settable table and lets tests and the desktop
+// runner deliver the host's answers.
 //
 // The platform knows nothing of the game: the game registers, under the
 // host class and callback name, a handler that turns the delivered values
 // into a call of its exported function.
 // Main thread only, like the host's own calls.
-class HostBridge {
+class HostBridge : public HostBackend {
 public:
-    // Host methods take no argument, ints, bools and texts only.
-    using Value = std::variant<int, bool, std::string>;
-    using Values = std::vector<Value>;
+    using Value = HostBackend::Value;
+    using Values = HostBackend::Values;
 
     struct Call {
         std::string className;
@@ -42,9 +43,9 @@ public:
     static HostBridge* getInstance();
 
     // Calls into the host.
-    void callStaticVoid(const std::string& className, const std::string& method, Values args = {});
+    void callStaticVoid(const std::string& className, const std::string& method, Values args = {}) override;
     // The answer set for the method, false when none was set.
-    bool callStaticBool(const std::string& className, const std::string& method, Values args = {});
+    bool callStaticBool(const std::string& className, const std::string& method, Values args = {}) override;
 
     void setBoolAnswer(const std::string& className, const std::string& method, bool answer);
     void setResponder(const std::string& className, const std::string& method, Responder responder);
@@ -62,13 +63,12 @@ public:
     bool deliver(const std::string& className, const std::string& name, const Values& args = {});
 
     // A host with a video always loaded that answers every rewarded-video
-    // request with `answer` on the next frame (the desktop runner's host).
-    void answerVideosWith(int answer);
+    // request with `answer`, on the next frame or `delaySeconds` of game
+    // time later (the desktop runner's host).
+    void answerVideosWith(int answer, float delaySeconds = 0);
 
     // Forgets calls, answers, responders and callbacks.
     void reset();
-
-    static std::string signatureOf(const Values& args, char result);
 
 private:
     HostBridge() = default;
@@ -80,6 +80,7 @@ private:
     std::map<Key, bool> _boolAnswers;
     std::map<Key, Responder> _responders;
     std::map<Key, Handler> _callbacks;
+    unsigned _videoAnswers = 0;
 };
 
 } // namespace engine

@@ -67,4 +67,25 @@ TEST_F(HostBridgeTest, DesktopVideoHostAnswersOnTheNextFrame) {
     EXPECT_FALSE(host()->hasCallback("AdsManager", "nativeVideoCallback"));
 }
 
+TEST_F(HostBridgeTest, DelayedVideoHostAnswersEachRequestAfterItsDelay) {
+    std::vector<int> got;
+    host()->registerCallback("AdsManager", "nativeVideoCallback", [&](const HostBridge::Values& v) {
+        if (v.size() == 1 && std::holds_alternative<int>(v[0])) got.push_back(std::get<int>(v[0]));
+    });
+    engine::Director* director = engine::Director::getInstance();
+    host()->answerVideosWith(1, 0.5f);
+    host()->callStaticVoid("AdsManager", "jniShowVideoAd");
+    director->stepSeconds(0.25f);
+    // A second request while the first waits gets an answer of its own.
+    host()->callStaticVoid("AdsManager", "jniShowVideoAd");
+    director->stepSeconds(0.2f);
+    EXPECT_TRUE(got.empty());
+    director->stepSeconds(0.1f);
+    EXPECT_EQ(got, std::vector<int>{1});
+    director->stepSeconds(0.3f);
+    EXPECT_EQ(got, (std::vector<int>{1, 1}));
+    director->stepSeconds(1);
+    EXPECT_EQ(got.size(), 2u);
+}
+
 } // namespace
