@@ -1,6 +1,9 @@
 #pragma once
 
+#include <jni.h>
+
 #include <string>
+#include <vector>
 
 // The callbacks the host application calls. They are exported with C linkage
 // under the platform's native-method names, "Java_<package>_<class>_<method>",
@@ -17,15 +20,17 @@
 
 #define TT_HOST_API extern "C" __attribute__((visibility("default")))
 
-// The first two arguments are the host runtime's environment and class; the
-// game does not use them. Texts arrive as NUL-terminated UTF-8; null is "".
-TT_HOST_API void TT_HOST_EXPORT(AdsManager, nativeVideoCallback)(void* env, void* clazz, int result);
-TT_HOST_API void TT_HOST_EXPORT(AdsManager, nativeInterCallback)(void* env, void* clazz, int result);
-TT_HOST_API void TT_HOST_EXPORT(AdsManager, nativeUpdateBanner)(void* env, void* clazz);
-TT_HOST_API void TT_HOST_EXPORT(AdsManager, nativeUpdateNative)(void* env, void* clazz);
-TT_HOST_API void TT_HOST_EXPORT(RemoteManager, nativeFetchCallback)(void* env, void* clazz, const char* key,
-                                                                    const char* json);
-TT_HOST_API void TT_HOST_EXPORT(SocialManager, nativeLoginCallback)(void* env, void* clazz, int result);
+// Each may be called on any thread: on the game's thread it runs at once,
+// from another it runs on the game's thread in the next frame step (host
+// SDKs answer on their own threads). The environment and class are the VM's
+// and are not used otherwise; a null string reads as "".
+TT_HOST_API void TT_HOST_EXPORT(AdsManager, nativeVideoCallback)(JNIEnv* env, jclass clazz, jint result);
+TT_HOST_API void TT_HOST_EXPORT(AdsManager, nativeInterCallback)(JNIEnv* env, jclass clazz, jint result);
+TT_HOST_API void TT_HOST_EXPORT(AdsManager, nativeUpdateBanner)(JNIEnv* env, jclass clazz);
+TT_HOST_API void TT_HOST_EXPORT(AdsManager, nativeUpdateNative)(JNIEnv* env, jclass clazz);
+TT_HOST_API void TT_HOST_EXPORT(RemoteManager, nativeFetchCallback)(JNIEnv* env, jclass clazz, jstring key,
+                                                                    jstring json);
+TT_HOST_API void TT_HOST_EXPORT(SocialManager, nativeLoginCallback)(JNIEnv* env, jclass clazz, jint result);
 
 // Hands the exported callbacks to the host stand-in, so that what it
 // delivers reaches them: ints for the int callbacks, two texts for the
@@ -38,4 +43,12 @@ public:
 
     // The exported name of a callback, e.g. for the host's registration table.
     static std::string symbolName(const std::string& className, const std::string& method);
+
+    // The host's classes, named without the package, and the package as
+    // the VM spells it ("com/example/app").
+    static const std::vector<std::string>& hostClasses();
+    static std::string packagePath();
+
+    // The remote settings' answer on the game's thread, whichever host delivered it.
+    static void fetchCallback(const std::string& key, const std::string& json);
 };

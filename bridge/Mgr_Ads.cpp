@@ -3,13 +3,13 @@
 #include "bridge/HostExports.h"
 #include "bridge/Mgr_Remote.h"
 #include "bridge/Mgr_Stats.h"
-#include "platform/host/HostBridge.h"
+#include "platform/host/HostBackend.h"
 #include "storage/LocalData.h"
 #include "storage/StorageData.h"
 
 namespace {
 constexpr const char* kHostClass = "AdsManager";
-engine::HostBridge* host() { return engine::HostBridge::getInstance(); }
+engine::HostBackend* host() { return engine::HostBackend::current(); }
 } // namespace
 
 Mgr_Ads* Mgr_Ads::_gInstance = nullptr;

@@ -6,7 +6,7 @@
 #include "platform/base/RapidJson.h"
 
 #include "bridge/HostExports.h"
-#include "platform/host/HostBridge.h"
+#include "platform/host/HostBackend.h"
 #include "storage/JsonTool.h"
 
 Mgr_Remote* Mgr_Remote::_gInstance = nullptr;
@@ -34,7 +34,7 @@ void Mgr_Remote::onPause() {}
 void Mgr_Remote::onResume() {}
 
 void Mgr_Remote::fetchRemoteConfig(const std::string& key) {
-    engine::HostBridge::getInstance()->callStaticVoid("RemoteManager", "jniFetchRemoteConfig", {key});
+    engine::HostBackend::current()->callStaticVoid("RemoteManager", "jniFetchRemoteConfig", {key});
 }
 
 void Mgr_Remote::fetchCallback(const std::string&, const std::string& json) {

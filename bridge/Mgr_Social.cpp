@@ -5,7 +5,7 @@
 #include "bridge/SocialLinks.h"
 #include "core/DateTime.h"
 #include "platform/base/Application.h"
-#include "platform/host/HostBridge.h"
+#include "platform/host/HostBackend.h"
 #include "storage/StorageData.h"
 
 namespace {
@@ -112,10 +112,10 @@ void Mgr_Social::openUrl(const std::string& url) { openPage(url); }
 
 void Mgr_Social::onLogin(Callback callback) {
     loginCallback = std::move(callback);
-    engine::HostBridge::getInstance()->callStaticVoid(kHostClass, "jniLogin");
+    engine::HostBackend::current()->callStaticVoid(kHostClass, "jniLogin");
 }
 
-bool Mgr_Social::isLogin() { return engine::HostBridge::getInstance()->callStaticBool(kHostClass, "jniIsLogin"); }
+bool Mgr_Social::isLogin() { return engine::HostBackend::current()->callStaticBool(kHostClass, "jniIsLogin"); }
 
 void Mgr_Social::onLoginCallback(int result) {
     if (!loginCallback) return;

@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "platform/host/HostBridge.h"
+#include "platform/host/HostBackend.h"
 #include "storage/Flower.h"
 #include "storage/JsonTool.h"
 #include "storage/StorageData.h"
 
 namespace {
-void send(const char* method, engine::HostBridge::Values args) {
-    engine::HostBridge::getInstance()->callStaticVoid(Mgr_Stats::kHostClass, method, std::move(args));
+void send(const char* method, engine::HostBackend::Values args) {
+    engine::HostBackend::current()->callStaticVoid(Mgr_Stats::kHostClass, method, std::move(args));
 }
 } // namespace
 

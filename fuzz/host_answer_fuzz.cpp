@@ -40,9 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Mgr_Remote* r = Mgr_Remote::getInstance();
             const int before[5] = {r->getLevelTrigger(), r->getTimesTrigger(), r->getAdmobRatio(),
                                    r->getUnityRatio(), r->getFbRatio()};
-            TT_HOST_EXPORT(RemoteManager, nativeFetchCallback)(nullptr, nullptr, "ads_config", text.c_str());
+            engine::HostBridge::getInstance()->deliver("RemoteManager", "nativeFetchCallback",
+                                                       {std::string("ads_config"), text});
             rapidjson::Document doc;
-            if (!JsonTool::parse(doc, text.c_str())) {
+            if (!JsonTool::parse(doc, text)) {
                 const int after[5] = {r->getLevelTrigger(), r->getTimesTrigger(), r->getAdmobRatio(),
                                       r->getUnityRatio(), r->getFbRatio()};
                 if (std::memcmp(before, after, sizeof before) != 0) std::abort();

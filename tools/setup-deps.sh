@@ -7,6 +7,7 @@ packages=(
   rapidjson-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core fonts-wqy-microhei sox tzdata
+  openjdk-17-jdk-headless
 )
 
 missing=()

@@ -10,18 +10,6 @@ HostBridge* HostBridge::getInstance() {
     return &instance;
 }
 
-std::string HostBridge::signatureOf(const Values& args, char result) {
-    std::string s = "(";
-    for (const Value& v : args) {
-        if (std::holds_alternative<int>(v)) s += 'I';
-        else if (std::holds_alternative<bool>(v)) s += 'Z';
-        else s += "Ljava/lang/String;";
-    }
-    s += ')';
-    s += result;
-    return s;
-}
-
 void HostBridge::record(const std::string& className, const std::string& method, Values args, char result) {
     std::string signature = signatureOf(args, result);
     _calls.push_back(Call{className, method, std::move(args), std::move(signature)});

@@ -4,26 +4,27 @@
 #include <map>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
+
+#include "platform/host/HostBackend.h"
 
 namespace engine {
 
-// The host application's side of the call bridge. On the phone the library
-// calls static methods of the host's classes and the host calls back into
-// the library's exported functions; here there is no host, so this stand-in
-// records every call, answers the ones with a result from a settable table
-// and lets tests and the desktop runner deliver the host's answers.
+// The host application's side of the call bridge in-process: the desktop's
+// and the tests' host. On the phone the library calls static methods of the
+// host's classes and the host calls back into the library's exported
+// functions (JniHost); here this stand-in records every call, answers the
+// ones with a result from a settable table and lets tests and the desktop
+// runner deliver the host's answers.
 //
 // The platform knows nothing of the game: the game registers, under the
 // host class and callback name, a handler that turns the delivered values
 // into a call of its exported function.
 // Main thread only, like the host's own calls.
-class HostBridge {
+class HostBridge : public HostBackend {
 public:
-    // Host methods take no argument, ints, bools and texts only.
-    using Value = std::variant<int, bool, std::string>;
-    using Values = std::vector<Value>;
+    using Value = HostBackend::Value;
+    using Values = HostBackend::Values;
 
     struct Call {
         std::string className;
@@ -44,9 +45,9 @@ public:
     static HostBridge* getInstance();
 
     // Calls into the host.
-    void callStaticVoid(const std::string& className, const std::string& method, Values args = {});
+    void callStaticVoid(const std::string& className, const std::string& method, Values args = {}) override;
     // The answer set for the method, false when none was set.
-    bool callStaticBool(const std::string& className, const std::string& method, Values args = {});
+    bool callStaticBool(const std::string& className, const std::string& method, Values args = {}) override;
 
     void setBoolAnswer(const std::string& className, const std::string& method, bool answer);
     void setResponder(const std::string& className, const std::string& method, Responder responder);
@@ -72,8 +73,6 @@ public:
 
     // Forgets calls, answers, responders, callbacks and the observer.
     void reset();
-
-    static std::string signatureOf(const Values& args, char result);
 
 private:
     HostBridge() = default;

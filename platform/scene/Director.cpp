@@ -89,6 +89,8 @@ void Director::startAnimation() {
 void Director::mainLoop(float dt) {
     if (_animating) {
         if (_nextScene) setNextScene();
+        _scheduler->setMainThread();
+        _scheduler->runMainThreadFunctions();
         _scheduler->update(dt);
         _actionManager->update(dt);
         ++_totalFrames;

@@ -16,8 +16,8 @@ class Scene;
 class Scheduler;
 class TextureCache;
 
-// The frame loop. One frame step runs the scheduler, then the actions, then
-// drains the autorelease pool. Tests drive it with a manual clock
+// The frame loop. One frame step runs what other threads handed to the game's
+// thread, the scheduler, then the actions, then drains the autorelease pool. Tests drive it with a manual clock
 // (mainLoop(dt), stepFrames, stepSeconds); the desktop runner with real time.
 class Director {
 public:

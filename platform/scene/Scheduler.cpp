@@ -6,7 +6,13 @@
 
 namespace engine {
 
-Scheduler::Scheduler() = default;
+namespace {
+// The thread that loaded the program or library: the game's thread until a
+// frame step says otherwise, whichever thread makes the scheduler first.
+const std::thread::id loadingThread = std::this_thread::get_id();
+} // namespace
+
+Scheduler::Scheduler() : _mainThread(loadingThread) {}
 Scheduler::~Scheduler() = default;
 
 bool Scheduler::paused(const Node* target) const {
@@ -81,6 +87,26 @@ void Scheduler::resumeTarget(Node* target) {
 bool Scheduler::isTargetPaused(const Node* target) const { return paused(target); }
 
 void Scheduler::performFunctionInNextStep(std::function<void()> fn) { _functions.push_back(std::move(fn)); }
+
+void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
+    if (!fn) return;
+    if (isMainThread()) {
+        fn();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(_handOffLock);
+    _handOff.push_back(std::move(fn));
+}
+
+void Scheduler::runMainThreadFunctions() {
+    std::vector<std::function<void()>> fns;
+    {
+        std::lock_guard<std::mutex> lock(_handOffLock);
+        fns.swap(_handOff);
+    }
+    // Outside the lock: a function may hand over more, for the next step.
+    for (auto& f : fns) f();
+}
 
 std::size_t Scheduler::timerCount() const {
     return static_cast<std::size_t>(std::count_if(_timers.begin(), _timers.end(), [](const Timer& t) { return !t.dead; }));

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -44,6 +47,18 @@ public:
     // platform (for example the texture cache's completions).
     void performFunctionInNextStep(std::function<void()> fn);
 
+    // The one entry that any thread may call. On the game's thread the
+    // function runs at once; from another thread it waits in a locked queue
+    // that the frame step drains before the scheduler runs, in the order
+    // given, each function once.
+    void performFunctionInMainThread(std::function<void()> fn);
+    // Runs what other threads handed over; called by the frame step.
+    void runMainThreadFunctions();
+    // The game's thread: the one that loaded the program or library, then the
+    // one that last ran a frame step.
+    bool isMainThread() const { return std::this_thread::get_id() == _mainThread.load(); }
+    void setMainThread() { _mainThread.store(std::this_thread::get_id()); }
+
     std::size_t timerCount() const;
 
 private:
@@ -72,6 +87,9 @@ private:
     std::vector<Timer> _timers;
     std::vector<UpdateEntry> _updates;
     std::vector<std::function<void()>> _functions;
+    std::mutex _handOffLock;
+    std::vector<std::function<void()>> _handOff;
+    std::atomic<std::thread::id> _mainThread;
     uint64_t _serial = 0;
     bool _inUpdate = false;
 };

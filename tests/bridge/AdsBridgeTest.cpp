@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <thread>
+
+#include "platform/scene/Director.h"
 
 #include "tests/support/BridgeKit.h"
 
@@ -245,6 +248,30 @@ TEST_F(AdsBridge, ExportedNamesCarryTheHostPackage) {
               std::string("Java_") + TT_HOST_TEXT(TT_HOST_PACKAGE) + "_AdsManager_nativeVideoCallback");
     EXPECT_STREQ(TT_HOST_TEXT(TT_HOST_EXPORT(RemoteManager, nativeFetchCallback)),
                  HostExports::symbolName("RemoteManager", "nativeFetchCallback").c_str());
+}
+
+// Host SDKs answer on their own threads: the grant waits for the game's
+// thread and its next frame, and a second answer finds nothing to grant.
+TEST_F(AdsBridge, AnswerFromAnotherThreadGrantsOnceOnTheGameThreadInTheNextFrame) {
+    std::vector<std::thread::id> ranOn;
+    ads()->showRewardedVideo(AdPlacement::Pass, [&](int r) {
+        results.push_back(r);
+        ranOn.push_back(std::this_thread::get_id());
+    });
+    std::thread([] {
+        answer(1);
+        answer(1);
+        TT_HOST_EXPORT(AdsManager, nativeUpdateNative)(nullptr, nullptr);
+    }).join();
+    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(ads()->isVideoPending());
+    EXPECT_TRUE(host()->callsTo("AdsManager", "jniHideNativeAds").empty());
+    engine::Director::getInstance()->stepFrames(1);
+    EXPECT_EQ(results, std::vector<int>{1});
+    EXPECT_EQ(ranOn, std::vector<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_EQ(host()->callsTo("AdsManager", "jniHideNativeAds").size(), 1u);
+    engine::Director::getInstance()->stepFrames(2);
+    EXPECT_EQ(results.size(), 1u);
 }
 
 } // namespace

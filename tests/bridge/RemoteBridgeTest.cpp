@@ -11,8 +11,8 @@ using Values = engine::HostBridge::Values;
 class RemoteBridge : public BridgeTest {
 protected:
     static Mgr_Remote* remote() { return Mgr_Remote::getInstance(); }
-    static void answer(const char* key, const char* json) {
-        TT_HOST_EXPORT(RemoteManager, nativeFetchCallback)(nullptr, nullptr, key, json);
+    static void answer(const std::string& key, const std::string& json) {
+        host()->deliver("RemoteManager", "nativeFetchCallback", {key, json});
     }
     // level, times, admob, unity, fb
     static std::vector<int> settings() {
@@ -66,7 +66,8 @@ TEST_F(RemoteBridge, DamagedAnswerKeepsEarlierSettings) {
     host()->deliver("RemoteManager", "nativeFetchCallback", {std::string("other"), std::string(R"({"unity_ratio":"9"})")});
     host()->deliver("RemoteManager", "nativeFetchCallback", {std::string("ads_config"), std::string("{\"fb_ratio\":")});
     host()->deliver("RemoteManager", "nativeFetchCallback", {std::string(R"({"fb_ratio":1})")}); // wrong shape
-    answer(nullptr, nullptr);
+    // Null strings from the VM read as empty texts.
+    TT_HOST_EXPORT(RemoteManager, nativeFetchCallback)(nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(settings(), (std::vector<int>{3, 1, 50, 100, 70}));
     host()->deliver("RemoteManager", "nativeFetchCallback", {std::string("x"), std::string(R"({"admob_ratio":0})")});
     EXPECT_EQ(remote()->getAdmobRatio(), 0);

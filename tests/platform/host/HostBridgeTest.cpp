@@ -67,4 +67,27 @@ TEST_F(HostBridgeTest, DesktopVideoHostAnswersOnTheNextFrame) {
     EXPECT_FALSE(host()->hasCallback("AdsManager", "nativeVideoCallback"));
 }
 
+TEST_F(HostBridgeTest, DelayedVideoHostAnswersEachRequestAfterItsDelay) {
+    std::vector<int> got;
+    host()->registerCallback("AdsManager", "nativeVideoCallback", [&](const HostBridge::Values& v) {
+        if (v.size() == 1 && std::holds_alternative<int>(v[0])) got.push_back(std::get<int>(v[0]));
+    });
+    engine::Director* director = engine::Director::getInstance();
+    host()->answerVideosWith(1, 30);
+    host()->callStaticVoid("AdsManager", "jniShowVideoAd");
+    director->stepFrames(15);
+    // A second request while the first waits gets an answer of its own.
+    host()->callStaticVoid("AdsManager", "jniShowVideoAd");
+    director->stepFrames(14);
+    EXPECT_TRUE(got.empty());
+    director->stepFrames(1);
+    EXPECT_EQ(got, std::vector<int>{1});
+    director->stepFrames(14);
+    EXPECT_EQ(got, std::vector<int>{1});
+    director->stepFrames(1);
+    EXPECT_EQ(got, (std::vector<int>{1, 1}));
+    director->stepFrames(60);
+    EXPECT_EQ(got.size(), 2u);
+}
+
 } // namespace
