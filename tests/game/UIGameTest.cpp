@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/Mgr_Game.h"
 #include "game/Model.h"
@@ -23,6 +24,7 @@
 #include "scene/Mgr_Sound.h"
 #include "storage/CState.h"
 #include "storage/Item.h"
+#include "storage/ItemID.h"
 #include "storage/LocalData.h"
 #include "storage/StorageData.h"
 #include "tests/support/BoardTestKit.h"
@@ -202,14 +204,16 @@ TEST_F(ScreenTest, BoosterButtonsShowIntroductionLockStockAndVideo) {
 
 TEST_F(ScreenTest, BoosterTapSpendsOnlyWhatTheBoardRan) {
     UI_Game* screen = openPlaying(5);
-    // The board runs no booster here (nothing to undo, no hint or shuffle
-    // operation): the stock stays and the label with it.
-    for (const char* name : {"Undo", "Refresh", "Hint"}) {
-        tapNode(prop(screen, name));
+    // Nothing to undo: the stock stays. The shuffle runs and costs one; a
+    // Hint tapped while it runs is refused and costs nothing.
+    const std::pair<ItemID, int> left[] = {{ItemID::Undo, 2}, {ItemID::Refresh, 1}, {ItemID::Hint, 2}};
+    for (const auto& [id, amount] : left) {
+        const std::string name = itemName(id);
+        tapNode(prop(screen, name.c_str()));
         frames(2);
-        EXPECT_EQ(label(screen, name), "2") << name;
+        EXPECT_EQ(label(screen, name.c_str()), std::to_string(amount)) << name;
+        EXPECT_EQ(data()->getItem(id)->amount, amount) << name;
     }
-    for (ItemID id : {ItemID::Undo, ItemID::Refresh, ItemID::Hint}) EXPECT_EQ(data()->getItem(id)->amount, 2);
     EXPECT_EQ(top(), screen) << "with stock no offer opens";
 
     // A locked booster's button is hidden: a tap where it was does nothing.
