@@ -2,7 +2,7 @@
 //
 //   tiletray [--headless] [--frames N] [--size WxH] [--screenshot out.png]
 //            [--shot N:out.png]... [--assets DIR] [--locale ll_CC] [--no-audio]
-//            [--backend-check] [--video-answer N] [--level N] [--autoplay]
+//            [--backend-check] [--video-answer N] [--level N] [--autoplay] [--no-boosters]
 //            [--seed N] [--save-dir DIR]
 //
 // It starts the game through the library's entry, as the phone's engine does;
@@ -63,6 +63,8 @@ void usage(std::FILE* to) {
         "  --level N           once start-up is done, start level N as the level tab does\n"
         "  --autoplay          tap tiles by rule through the touch path; headless, the run\n"
         "                      ends a second after the level ends (at most 36000 frames)\n"
+        "  --no-boosters       the autoplayer only takes tiles; by default it taps the Hint,\n"
+        "                      Refresh and Undo buttons when stuck\n"
         "  --seed N            seed the shared random engine and rand() for a repeatable run\n"
         "  --save-dir DIR      folder of the saved records (default: the per-user data folder)\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
@@ -177,6 +179,8 @@ int main(int argc, char** argv) {
             if (!parseInt(v, levelOptions.level) || levelOptions.level < 1) return badValue(a, v);
         } else if (a == "--autoplay") {
             levelOptions.autoplay = true;
+        } else if (a == "--no-boosters") {
+            levelOptions.boosters = false;
         } else if (a == "--seed") {
             const char* v = value();
             int seed = 0;
@@ -251,6 +255,7 @@ int main(int argc, char** argv) {
         if (run) run->attach();
         code = host.run(app);
         if (code != 0) std::fprintf(stderr, "tiletray: %s\n", host.getError().c_str());
+        if (run && options.headless && levelOptions.autoplay) std::printf("%s\n", run->boosterSummary().c_str());
         if (run && options.headless) std::printf("%s\n", run->summary(host.getFrameCount()).c_str());
         engine::AudioEngine::end();
         engine::Director::getInstance()->reset();
