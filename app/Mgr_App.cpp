@@ -21,6 +21,7 @@
 #include "panels/RewardBoxUI.h"
 #include "panels/UI_GetItem.h"
 #include "panels/UI_Supply.h"
+#include "game/UI_Tutorial.h"
 #include "platform/base/Application.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/scene/Director.h"
@@ -73,6 +74,7 @@ void Mgr_App::onCreate() {
 
 void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     scenes->registerUI(uiflag::Game, [](const std::string& name) -> UI_Base* { return UI_Game::create(name); });
+    scenes->registerUI(uiflag::Tutorial, [](const std::string& name) -> UI_Base* { return UI_Tutorial::create(name); });
     scenes->setThemeSheetNamer(&Mgr_Game::getThemePlist);
     // The in-level screen sits below the bridge; the host's answers are handed in.
     UI_Game::setVideoReady([] { return Mgr_Ads::getInstance()->isVideoReceived(); });

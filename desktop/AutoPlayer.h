@@ -43,10 +43,30 @@ public:
     static engine::Node* offerButton(UI_Base* panel, bool accept);
     // The screen point at the middle of the node.
     static engine::Vec2 centreOf(const engine::Node& node);
+    // Boosters as a stuck player uses them, by taps on the in-level
+    // screen's buttons; off, the player only takes tiles. Either way a
+    // tutorial clip on top is closed with its button.
+    void setBoosters(bool on) { boosters = on; }
+    // The booster to reach for (an ItemID), or -1 to take a tile: Hint when
+    // no move is sure, Refresh when the tray is about to fill, Undo when the
+    // next tile would fill it without a match. Only boosters marked usable.
+    static int chooseBooster(const Model& board, bool hint, bool refresh, bool undo);
+    int getBoosterTaps(int id) const;
 
 private:
+    // A tap on the idle tutorial's button, or on a booster button; true
+    // when it tapped, or when it waits for the tray to rest before one.
+    bool tapTutorial(engine::EventDispatcher* input);
+    bool tapBooster(const Model& board, engine::EventDispatcher* input);
+    void tapAt(engine::EventDispatcher* input, const engine::Vec2& point);
+
     int framesPerTap;
     int wait = 0;
     int taps = 0;
     int offerWait = 0;
+    bool boosters = false;
+    // Per booster (Undo, Refresh, Hint): taps so far; the last one used
+    // waits for a tile before it is used again.
+    int boosterTaps[3] = {0, 0, 0};
+    int lastBooster = -1;
 };

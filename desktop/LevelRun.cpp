@@ -13,6 +13,7 @@
 #include "scene/Mgr_Scene.h"
 #include "scene/UI_Base.h"
 #include "scene/UIFlag.h"
+#include "storage/ItemID.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr int kRoadTouchId = 7;
 
 } // namespace
 
-LevelRun::LevelRun(const Options& runOptions) : options(runOptions) {}
+LevelRun::LevelRun(const Options& runOptions) : options(runOptions) { player.setBoosters(options.boosters); }
 
 LevelRun::~LevelRun() {
     if (attached) engine::Director::getInstance()->getScheduler()->unschedule(kFrameKey, nullptr);
@@ -152,5 +153,14 @@ std::string LevelRun::summary(int frames) const {
     std::snprintf(line, sizeof line, "tiletray: frames %d scene %d level %d state %d score %d stars %d result %s", frames,
                   scenes ? scenes->getSceneFlag() : uiflag::None, game->getLevel(), game->getState(),
                   game->getTotalScore(), game->getGameInfo().star, resultOf(game->getState()));
+    return line;
+}
+
+std::string LevelRun::boosterSummary() const {
+    char line[128];
+    std::snprintf(line, sizeof line, "tiletray: booster taps undo %d refresh %d hint %d",
+                  player.getBoosterTaps(static_cast<int>(ItemID::Undo)),
+                  player.getBoosterTaps(static_cast<int>(ItemID::Refresh)),
+                  player.getBoosterTaps(static_cast<int>(ItemID::Hint)));
     return line;
 }

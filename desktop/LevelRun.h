@@ -20,6 +20,8 @@ public:
         // 0: no level is started.
         int level = 0;
         bool autoplay = false;
+        // The autoplayer uses the booster buttons when stuck and closes the tutorial.
+        bool boosters = true;
         // End the run (as the game's own exit does) once the level is over.
         bool endWhenOver = false;
         // With autoplay and no level: levels to win from the home screen
@@ -50,6 +52,8 @@ public:
     const AutoPlayer& getPlayer() const { return player; }
     // One line: frames, scene flag, level, state, score, stars and result.
     std::string summary(int frames) const;
+    // One line: the booster buttons the autoplayer tapped.
+    std::string boosterSummary() const;
 
 private:
     void startLevel();

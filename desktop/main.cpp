@@ -3,7 +3,7 @@
 //   tiletray [--headless] [--frames N] [--size WxH] [--screenshot out.png]
 //            [--shot N:out.png]... [--assets DIR] [--locale ll_CC] [--no-audio]
 //            [--backend-check] [--video watched|cancelled|failed|never] [--video-answer N]
-//            [--level N] [--autoplay] [--accept-offers]
+//            [--level N] [--autoplay] [--accept-offers] [--no-boosters]
 //            [--home-after N] [--seed N] [--save-dir DIR] [--levels K]
 //            [--script FILE] [--print-store] [--store-set KEY=TEXT]... [--stats-log FILE]
 //            [--now "Y-M-D h:m:s"]
@@ -91,6 +91,8 @@ void usage(std::FILE* to) {
         "                      (by video when one is loaded, else for Gold); else they are declined\n"
         "  --home-after N      N frames into the level, leave it for the home screen as its\n"
         "                      home button does (through the loading panel)\n"
+        "  --no-boosters       the autoplayer only takes tiles; by default it taps the Hint,\n"
+        "                      Refresh and Undo buttons when stuck\n"
         "  --seed N            seed the shared random engine and rand() for a repeatable run\n"
         "  --save-dir DIR      folder of the saved records (default: the per-user data folder)\n"
         "  --script FILE       replay the input of FILE (below); headless without --frames the\n"
@@ -289,6 +291,8 @@ int main(int argc, char** argv) {
         } else if (a == "--levels") {
             const char* v = value();
             if (!parseInt(v, levelOptions.levels) || levelOptions.levels < 1) return badValue(a, v);
+        } else if (a == "--no-boosters") {
+            levelOptions.boosters = false;
         } else if (a == "--seed") {
             const char* v = value();
             int seed = 0;
@@ -437,6 +441,7 @@ int main(int argc, char** argv) {
                          Script::describe(*left).c_str());
             code = 1;
         }
+        if (run && options.headless && levelOptions.autoplay) std::printf("%s\n", run->boosterSummary().c_str());
         if (run && options.headless) std::printf("%s\n", run->summary(host.getFrameCount()).c_str());
         if (printStoreAfter) printStore();
         engine::AudioEngine::end();

@@ -178,6 +178,39 @@ public:
     bool doHint(bool idle);
     bool doRefresh();
     void initWinStreak();
+
+    // --- hints: a set of three equal tiles the player could make next. The
+    // idle hint only points it out; the booster collects its board tiles.
+    using FaceGroups = std::map<ZType, std::vector<Card*>>;
+    // One step of the search cascade for the states 33 to 37.
+    void autoHintCard(int state);
+    // Completes a run of the tray, the right-most run first.
+    bool hintActiveCollect(std::vector<Card*>& out, bool covered, bool anySlots);
+    // Three board tiles of one face.
+    bool hintActive(std::vector<Card*>& out, bool covered);
+    bool hintNormal(std::vector<Card*>& out, const FaceMap& activeMap, bool covered);
+    bool dealHintNormalCard(std::vector<Card*>& set, const FaceMap& map, bool covered);
+    bool hintSpecial(std::vector<Card*>& out, const FaceMap& map, bool forced);
+    static void filterHintCard(std::vector<Card*>& out, const ZType& face, const FaceMap& map, bool forced);
+    static void filterHintMapCard(FaceGroups& out, const FaceMap& map, bool forced, int kind);
+    bool hintInactiveCollect(std::vector<Card*>& out) { return hintActiveCollect(out, true, false); }
+    bool hintInactive(std::vector<Card*>& out) { return hintActive(out, true); }
+    bool hintEnd(std::vector<Card*>& out) { return hintActiveCollect(out, true, true); }
+    bool findTipCard(const ZType&, std::vector<Card*>&, const FaceMap&) { return false; }
+    bool canHint() const;
+    void autoTipCard(float dt);
+    void resetTipTimer() { tipTimer = 0; }
+    void clearTipCard(Card* tile, bool resetTimer);
+    // Points at a booster button, or at the tray's "Add" button.
+    void autoTipProp(int id);
+    void autoTipAdd();
+    const std::vector<Card*>& getTipCards() const { return tipCards; }
+    const std::vector<Card*>& getHintCards() const { return hintCards; }
+
+    // --- the shuffle: the states 29 to 32
+    void refreshCardMap(int state);
+    bool swapTwoCard(Card* a, Card* b, bool force);
+    const std::vector<Card*>& getRefreshCards() const { return refreshCards; }
     // --- die effects
     void playDieEft(Card* tile, engine::Node* parent);
     void animListener(engine::skeletal::ArmatureDisplay* display);
@@ -230,6 +263,10 @@ private:
     void activateUncovered(Card* tile, const ZGrid3D& anchor);
     void stepActivation(int state);
     void stepFlyIn();
+    // A found set: pointed out by the idle hint, else handed to the collection.
+    void foundHint(std::vector<Card*>& set, int next);
+    void stepHintCollect();
+    void stepRefreshSwap();
     void stepPlay(float dt);
     void dropStaleTouches();
     void releaseTouches();

@@ -89,10 +89,4 @@ void Model::stepRevive() {
     else reviveSteps = 0;
 }
 
-// The hint and the shuffle are not built yet: each refuses, so the level
-// flow counts no booster and changes nothing.
-bool Model::doHint(bool) { return false; }
-
-bool Model::doRefresh() { return false; }
-
 void Model::initWinStreak() {}

@@ -239,7 +239,13 @@ void Model::correctCard() { pizzaCards.clear(); }
 
 void Model::stepFlyIn() {
     if (layerIndex > layers) {
-        changeState(game::InitCollectPanel);
+        // The shuffle's layers fly back the same way, then wake one per frame.
+        if (modelflow::levelState() == game::RefreshCorrect) {
+            layerIndex = 1;
+            changeState(game::RefreshActive);
+        } else {
+            changeState(game::InitCollectPanel);
+        }
         return;
     }
     if (engine::Node* node = getLayerParent(layerIndex))

@@ -39,7 +39,9 @@ void Model::onUpdate(float dt) {
         if (s == game::Playing || (s >= game::RefreshOut && s <= game::HintCollect)) {
             dealCollectCard();
             if (s == game::Playing) stepPlay(dt);
+            else if (s == game::RefreshSwap) stepRefreshSwap();
             else if (s == game::RefreshActive) stepActivation(s);
+            else if (s >= game::HintActiveCollect && s <= game::HintUndo) autoHintCard(s);
         }
         break;
     }
@@ -48,7 +50,8 @@ void Model::onUpdate(float dt) {
 void Model::onUpdateA(float) {
     dropStaleTouches();
     const int s = levelState();
-    if (s == game::FlyInLayers) stepFlyIn();
+    if (s == game::FlyInLayers || s == game::RefreshCorrect) stepFlyIn();
+    else if (s == game::HintCollect) stepHintCollect();
     else if (s == game::DoRevive) stepRevive();
 }
 

@@ -301,8 +301,7 @@ void Model::stepPlay(float dt) {
     const int s = checkGameOver();
     changeState(s);
     if (s == game::Playing) {
-        tipTimer += dt;
-        if (tipTimer >= kIdleHintSeconds) tipTimer = 0;
+        autoTipCard(dt);
     }
 }
 

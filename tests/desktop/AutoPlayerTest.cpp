@@ -8,6 +8,7 @@
 #include "desktop/AutoPlayer.h"
 #include "desktop/LevelRun.h"
 #include "platform/io/FileUtils.h"
+#include "storage/ItemID.h"
 #include "tests/support/BoardTestKit.h"
 
 namespace {
@@ -156,6 +157,41 @@ TEST_F(AutoPlayerTest, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(first.second, second.second);
     const auto other = run(100);
     EXPECT_NE(first.first, other.first) << "another seed deals another board";
+}
+
+// The booster a stuck player reaches for, on one stack of three equal tiles
+// (only the top one uncovered) and on a row where every move is sure.
+TEST_F(AutoPlayerTest, BoosterOnlyWhenStuck) {
+    const int undo = static_cast<int>(ItemID::Undo), refresh = static_cast<int>(ItemID::Refresh),
+              hint = static_cast<int>(ItemID::Hint);
+    struct Case {
+        const char* name;
+        bool stack;
+        int places;  // tray capacity
+        int taken;   // tiles taken from the stack first
+        bool hint, refresh, undo;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"sure moves everywhere: none", false, 7, 0, true, true, true, -1},
+        {"no sure move: Hint", true, 7, 0, true, true, true, hint},
+        {"no Hint, room in the tray: take a tile", true, 7, 0, false, true, true, -1},
+        {"no Hint, the tray about to fill: Refresh", true, 2, 0, false, true, true, refresh},
+        {"the next tile fills the tray unmatched: Undo", true, 2, 1, false, false, true, undo},
+        {"nothing taken yet: nothing to undo", true, 1, 0, false, false, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->resetData();
+        if (c.stack) play(levelDoc(1, 3, {{{0, 0}}, {{0, 0}}, {{0, 0}}}));
+        else play(levelDoc(3, 9, {row(9)}));
+        model->setPlaceCount(c.places);
+        for (int i = 0; i < c.taken; ++i) {
+            tap(AutoPlayer::choose(*model));
+            director()->stepSeconds(0.8f);
+        }
+        EXPECT_EQ(AutoPlayer::chooseBooster(*model, c.hint, c.refresh, c.undo), c.expected);
+    }
 }
 
 } // namespace

@@ -358,14 +358,20 @@ TEST_F(LevelFlowTest, BoostersRunOnlyInPlayAndCountOnlyWhenTheyRan) {
     ASSERT_TRUE(game()->isPlaying());
     EXPECT_FALSE(game()->useItem(static_cast<int>(ItemID::Gold)));
     EXPECT_FALSE(game()->useItem(-1));
-    // The board refuses each of them here, so none is counted.
-    for (int id : boosters) EXPECT_FALSE(game()->useItem(id)) << id;
     game()->setModel(nullptr);
     for (int id : boosters) EXPECT_FALSE(game()->useItem(id)) << "without a board " << id;
     game()->setModel(model);
     const GameInfo& info = game()->getGameInfo();
-    EXPECT_EQ(info.undoAmount + info.refreshAmount + info.hintAmount, 0);
+    // Nothing to undo on a fresh board: refused, not counted.
+    EXPECT_FALSE(game()->useItem(static_cast<int>(ItemID::Undo)));
     EXPECT_FALSE(game()->isUsedProp());
+    // The shuffle runs and counts; while it runs the level is out of play.
+    EXPECT_TRUE(game()->useItem(static_cast<int>(ItemID::Refresh)));
+    EXPECT_FALSE(game()->useItem(static_cast<int>(ItemID::Hint)));
+    EXPECT_EQ(info.undoAmount, 0);
+    EXPECT_EQ(info.refreshAmount, 1);
+    EXPECT_EQ(info.hintAmount, 0);
+    EXPECT_TRUE(game()->isUsedProp());
 }
 
 TEST_F(LevelFlowTest, ReplayKeepsTheTargetAndTheNextLevelLoadsItsOwn) {

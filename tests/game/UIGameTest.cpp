@@ -6,10 +6,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/Mgr_Game.h"
 #include "game/Model.h"
 #include "game/UI_Game.h"
+#include "game/UI_Tutorial.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/null/NullAudioBackend.h"
 #include "platform/base/RandomHelper.h"
 #include "platform/skeletal/ArmatureDisplay.h"
 #include "platform/skeletal/ArmatureFactory.h"
@@ -21,6 +25,7 @@
 #include "scene/Mgr_Sound.h"
 #include "storage/CState.h"
 #include "storage/Item.h"
+#include "storage/ItemID.h"
 #include "storage/LocalData.h"
 #include "storage/StorageData.h"
 #include "tests/support/BoardTestKit.h"
@@ -187,14 +192,16 @@ TEST_F(ScreenTest, BoosterButtonsShowIntroductionLockStockAndVideo) {
 
 TEST_F(ScreenTest, BoosterTapSpendsOnlyWhatTheBoardRan) {
     UI_Game* screen = openPlaying(5);
-    // The board runs no booster here (nothing to undo, no hint or shuffle
-    // operation): the stock stays and the label with it.
-    for (const char* name : {"Undo", "Refresh", "Hint"}) {
-        tapNode(prop(screen, name));
+    // Nothing to undo: the stock stays. The shuffle runs and costs one; a
+    // Hint tapped while it runs is refused and costs nothing.
+    const std::pair<ItemID, int> left[] = {{ItemID::Undo, 2}, {ItemID::Refresh, 1}, {ItemID::Hint, 2}};
+    for (const auto& [id, amount] : left) {
+        const std::string name = itemName(id);
+        tapNode(prop(screen, name.c_str()));
         frames(2);
-        EXPECT_EQ(label(screen, name), "2") << name;
+        EXPECT_EQ(label(screen, name.c_str()), std::to_string(amount)) << name;
+        EXPECT_EQ(data()->getItem(id)->amount, amount) << name;
     }
-    for (ItemID id : {ItemID::Undo, ItemID::Refresh, ItemID::Hint}) EXPECT_EQ(data()->getItem(id)->amount, 2);
     EXPECT_EQ(top(), screen) << "with stock no offer opens";
 
     // A locked booster's button is hidden: a tap where it was does nothing.
@@ -441,6 +448,67 @@ TEST_F(ScreenTest, LeavingKeepsLinksToAnotherScreensBoard) {
     EXPECT_EQ(game()->getModel(), other.get());
     EXPECT_EQ(game()->getGameUI(), nullptr);
     game()->setModel(nullptr);
+}
+
+// --- the tutorial clip
+
+class TutorialTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ASSERT_NE(engine::skeletal::ArmatureFactory::getInstance()->loadDragonBonesData("dragonbones/Tutorial_ske.json"),
+                  nullptr);
+        manager()->registerUI(uiflag::Tutorial,
+                              [](const std::string& name) -> UI_Base* { return UI_Tutorial::create(name); });
+    }
+    // The tutorial once it is on top and idle.
+    static UI_Tutorial* idleTutorial() {
+        for (int i = 0; i < 600; ++i) {
+            auto* t = dynamic_cast<UI_Tutorial*>(top());
+            if (t && t->getUIState() == UIState::Idle) return t;
+            frames(1);
+        }
+        return nullptr;
+    }
+    static void close(UI_Tutorial* t) {
+        engine::Node* confirm = t->getInfoPanel() ? t->getInfoPanel()->seekByName("ConfirmBtn") : nullptr;
+        ASSERT_NE(confirm, nullptr);
+        tapNode(confirm);
+        frames(60);
+    }
+};
+
+TEST_F(TutorialTest, ClosingItOverTheScreenStartsPlay) {
+    manager()->setSceneFlag(uiflag::Game);
+    UI_Game* screen = open(2);
+    UI_Tutorial* tutorial = idleTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    engine::RefGuard keep(tutorial);
+    EXPECT_FALSE(game()->isPlaying()) << "play waits for the clip";
+    ASSERT_NE(tutorial->getTutorial(), nullptr);
+    EXPECT_EQ(tutorial->getTutorial()->getParent(), tutorial->getInfoPanel());
+    EXPECT_EQ(tutorial->getTutorial()->getAnimation()->getLastAnimationName(), "hint");
+    EXPECT_TRUE(tutorial->getTutorial()->getAnimation()->isPlaying());
+    close(tutorial);
+    EXPECT_TRUE(game()->isPlaying());
+    EXPECT_EQ(screen->getUIState(), UIState::Idle);
+    EXPECT_EQ(top(), screen);
+    EXPECT_FALSE(manager()->isStacked(tutorial));
+}
+
+TEST_F(TutorialTest, ClosingItElsewhereOnlyCloses) {
+    UI_Base* opener = manager()->pushUI(uiflag::Pause, 1000, 0);
+    ASSERT_NE(opener, nullptr);
+    frames(20);
+    const int stateBefore = game()->getState();
+    opener->pushUI(uiflag::Tutorial, PushMode::AtOnce, UIState::Cover, "challenge", "", "");
+    UI_Tutorial* tutorial = idleTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->getTutorial()->getAnimation()->getLastAnimationName(), "challenge");
+    close(tutorial);
+    EXPECT_EQ(top(), opener);
+    EXPECT_EQ(game()->getState(), stateBefore);
+    EXPECT_FALSE(game()->isPlaying());
 }
 
 } // namespace
