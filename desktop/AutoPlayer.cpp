@@ -44,18 +44,6 @@ constexpr ItemID kBoosterIds[] = {ItemID::Undo, ItemID::Refresh, ItemID::Hint};
 
 int boosterSlot(int id) { return id - static_cast<int>(ItemID::Undo); }
 
-// The centre of a node on screen.
-engine::Vec2 centreOf(const engine::Node& node) {
-    const engine::Size& size = node.getContentSize();
-    return node.convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-}
-
-bool visibleOnScreen(const engine::Node* node) {
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
 // The screen's button of a booster the player can use now: shown, and free
 // on its introduction level or in stock.
 engine::Node* usableButton(const UI_Game& screen, ItemID id, int level) {
@@ -64,7 +52,7 @@ engine::Node* usableButton(const UI_Game& screen, ItemID id, int level) {
     engine::Node* props = screen.getProps();
     engine::Node* button = item && props ? props->getChildByName(item->id) : nullptr;
     engine::Node* image = button ? button->getChildByName("Prop") : nullptr;
-    if (!image || !visibleOnScreen(image)) return nullptr;
+    if (!image || !shown(image)) return nullptr;
     const bool free = UI_Game::isIntroLevel(id, level);
     return free || (item->state == CState::Unlocked && item->amount > 0) ? image : nullptr;
 }
