@@ -12,6 +12,10 @@
 #include "game/GameBg.h"
 #include "game/Mgr_Game.h"
 #include "game/UI_Game.h"
+#include "panels/UI_Fail.h"
+#include "panels/UI_Pass.h"
+#include "panels/UI_Pause.h"
+#include "panels/UI_Success.h"
 #include "platform/base/Application.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/scene/Director.h"
@@ -68,6 +72,11 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     // The in-level screen sits below the bridge; the host's answers are handed in.
     UI_Game::setVideoReady([] { return Mgr_Ads::getInstance()->isVideoReceived(); });
     UI_Game::setHideBanner([] { Mgr_Ads::getInstance()->hideBannerAds(); });
+    // The panels of a level's end and its pause.
+    scenes->registerUI(uiflag::Fail, [](const std::string& name) -> UI_Base* { return UI_Fail::create(name); });
+    scenes->registerUI(uiflag::Pass, [](const std::string& name) -> UI_Base* { return UI_Pass::create(name); });
+    scenes->registerUI(uiflag::Pause, [](const std::string& name) -> UI_Base* { return UI_Pause::create(name); });
+    scenes->registerUI(uiflag::Success, [](const std::string& name) -> UI_Base* { return UI_Success::create(name); });
 }
 
 void Mgr_App::initGeometry() {
