@@ -61,10 +61,16 @@ void LevelRun::onFrame() {
     if (!started) return;
     Mgr_Game* game = Mgr_Game::getInstance();
     engine::Director* director = engine::Director::getInstance();
-    if (options.autoplay) player.onFrame(game->getModel(), game->isPlaying(), director->getEventDispatcher());
+    if (options.autoplay) {
+        player.onFrame(game->getModel(), game->isPlaying(), director->getEventDispatcher());
+        tapper.onFrame(director->getEventDispatcher());
+    }
     const std::string result = resultOf(game->getState());
     const bool over = result == "win" || result == "loss";
-    if (options.endWhenOver && over && ++framesSinceOver == kFramesAfterOver) director->end();
+    if (over && !wasOver) ++levelEnds;
+    wasOver = over;
+    if (options.endWhenOver && over && levelEnds >= options.levels && ++framesSinceOver == kFramesAfterOver)
+        director->end();
 }
 
 std::string LevelRun::summary(int frames) const {

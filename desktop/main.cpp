@@ -63,6 +63,8 @@ void usage(std::FILE* to) {
         "  --level N           once start-up is done, start level N as the level tab does\n"
         "  --autoplay          tap tiles by rule through the touch path; headless, the run\n"
         "                      ends a second after the level ends (at most 36000 frames)\n"
+        "  --levels N          with --autoplay, go on through the panels between levels (Next\n"
+        "                      on success, Replay on a loss) until N levels have ended (1)\n"
         "  --seed N            seed the shared random engine and rand() for a repeatable run\n"
         "  --save-dir DIR      folder of the saved records (default: the per-user data folder)\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
@@ -177,6 +179,9 @@ int main(int argc, char** argv) {
             if (!parseInt(v, levelOptions.level) || levelOptions.level < 1) return badValue(a, v);
         } else if (a == "--autoplay") {
             levelOptions.autoplay = true;
+        } else if (a == "--levels") {
+            const char* v = value();
+            if (!parseInt(v, levelOptions.levels) || levelOptions.levels < 1) return badValue(a, v);
         } else if (a == "--seed") {
             const char* v = value();
             int seed = 0;

@@ -4,7 +4,6 @@
 #include "platform/ui/Button.h"
 #include "scene/Mgr_Sound.h"
 #include "scene/UITool.h"
-#include "storage/LocalData.h"
 #include "storage/StorageData.h"
 
 namespace {
@@ -17,11 +16,7 @@ void UI_Pause::initWidgets() {
     soundBtn = infoPanel ? dynamic_cast<engine::ui::Button*>(infoPanel->seekByName("SoundBtn")) : nullptr;
     updateMusic();
     updateSound();
-    if (engine::Node* title = infoPanel ? infoPanel->seekByName("Level") : nullptr) {
-        LocalData* texts = LocalData::getInstance();
-        UITool::setText(title, UITool::formatInt(texts ? texts->getText("Level") : "Level",
-                                                 Mgr_Game::getInstance()->getLevel()));
-    }
+    if (infoPanel) UITool::setText(infoPanel->seekByName("Level"), UITool::formatText("Level", Mgr_Game::getInstance()->getLevel()));
 }
 
 void UI_Pause::updateMusic() {

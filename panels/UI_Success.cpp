@@ -113,6 +113,7 @@ void UI_Success::initWidgets() {
     if (videoBtn) videoBtn->setScale(0);
     if (nextBtn) nextBtn->setScale(0);
     UITool::setText(childOf(videoBtn, "Mul"), printed("x%d", multiple));
+    UITool::setText(childOf(infoPanel, "Level"), UITool::formatText("Level", Mgr_Game::getInstance()->getLevel()));
     updateGold();
 
     initTask();

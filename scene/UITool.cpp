@@ -110,6 +110,11 @@ std::string UITool::formatInt(const std::string& format, int value) {
     return out;
 }
 
+std::string UITool::formatText(const std::string& key, int value) {
+    const LocalData* texts = LocalData::getInstance();
+    return formatInt(texts ? texts->getText(key) : key, value);
+}
+
 void UITool::setText(Node* node, const std::string& text) { showText(node, text); }
 
 

@@ -50,6 +50,8 @@ public:
     // further placeholders included, is printed as it stands. Translations
     // come from files, so they are never handed to printf as formats.
     static std::string formatInt(const std::string& format, int value);
+    // The language text under `key` through formatInt.
+    static std::string formatText(const std::string& key, int value);
     // For a text or bitmap-font text widget; any other node is left alone.
     static void setText(engine::Node* node, const std::string& text);
 
