@@ -97,6 +97,26 @@ TEST_P(SkipVideo, PassesOnlyWhenWatched) {
 
 INSTANTIATE_TEST_SUITE_P(WatchedCancelledFailed, SkipVideo, testing::Values(1, 2, 0));
 
+// A skip video answered only after the player closed the panel: the late
+// answer skips nothing and leaves the level in play.
+TEST_F(LevelEndPanels, LateSkipVideoAnswerAfterThePanelLeftDoesNothing) {
+    UI_Game* screen = play();
+    UI_Pass* panel = openPass(screen);
+    ASSERT_NE(panel, nullptr);
+    const int passedBefore = passed();
+    tapOn(panel, "VideoBtn");
+    tapOn(panel, "ExitBtn");
+    frames(40);
+    ASSERT_FALSE(stacked(panel));
+    ASSERT_TRUE(game()->isPlaying());
+
+    host()->deliver("AdsManager", "nativeVideoCallback", {1});
+    frames(40);
+    EXPECT_EQ(passed(), passedBefore);
+    EXPECT_TRUE(game()->isPlaying());
+    EXPECT_EQ(manager()->getTopUI(), screen);
+}
+
 // Replay, Exit and the back key each wait for the interstitial, answered at
 // once; the panel leaves with the main music back on; Replay restarts the
 // level under it, Exit and back go home.
