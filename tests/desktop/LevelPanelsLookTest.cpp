@@ -3,76 +3,27 @@
 #include <memory>
 #include <string>
 
-#include "game/Mgr_Game.h"
-#include "game/UI_Game.h"
-#include "panels/UI_Fail.h"
-#include "panels/UI_Pass.h"
-#include "panels/UI_Pause.h"
-#include "panels/UI_Success.h"
-#include "platform/audio/AudioEngine.h"
-#include "platform/audio/null/NullAudioBackend.h"
-#include "platform/base/RandomHelper.h"
 #include "platform/io/FileUtils.h"
 #include "platform/sdl/PixelBuffer.h"
-#include "platform/skeletal/ArmatureFactory.h"
 #include "storage/CState.h"
 #include "storage/JsonTool.h"
-#include "storage/LocalData.h"
-#include "storage/StorageData.h"
 #include "tests/support/GameArtShots.h"
-#include "tests/support/SceneTestKit.h"
+#include "tests/support/LevelPanelKit.h"
 
 namespace {
 
 bool isMagenta(const engine::Color4B& c) { return c.r > 200 && c.b > 200 && c.g < 60; }
 
-class LevelPanelsLook : public scenekit::SceneTest, public testing::WithParamInterface<UIFlag> {
+class LevelPanelsLook : public LevelPanelTest, public testing::WithParamInterface<UIFlag> {
 protected:
     void SetUp() override {
         art = std::make_unique<GameArtShots>(810, 1440);
         ASSERT_TRUE(art->ready());
-        SceneTest::SetUp();
-        engine::AudioEngine::setBackend(std::make_unique<engine::NullAudioBackend>());
-        StorageData::resetInstance();
-        data()->onInit(engine::LanguageType::ENGLISH);
-        LocalData* texts = LocalData::getInstance();
-        texts->onClear(false);
-        while (!texts->isComplete()) texts->onLoad();
-        while (!data()->isComplete()) data()->onLoad();
-        engine::RandomHelper::seed(7);
-        game()->onClear(false);
-        game()->onReset();
-        game()->onInit();
-        engine::skeletal::ArmatureFactory* bones = engine::skeletal::ArmatureFactory::getInstance();
-        for (const std::string base : {"dragonbones/StarBomb", "dragonbones/Finger"}) {
-            bones->loadDragonBonesData(base + "_ske.json");
-            bones->loadTextureAtlasData(base + "_tex.json");
-        }
-        manager()->registerUI(uiflag::Game, [](const std::string& name) -> UI_Base* { return UI_Game::create(name); });
-        manager()->registerUI(uiflag::Fail, [](const std::string& name) -> UI_Base* { return UI_Fail::create(name); });
-        manager()->registerUI(uiflag::Pass, [](const std::string& name) -> UI_Base* { return UI_Pass::create(name); });
-        manager()->registerUI(uiflag::Pause, [](const std::string& name) -> UI_Base* { return UI_Pause::create(name); });
-        manager()->registerUI(uiflag::Success,
-                              [](const std::string& name) -> UI_Base* { return UI_Success::create(name); });
+        LevelPanelTest::SetUp();
     }
-
     void TearDown() override {
-        manager()->onClear(false);
-        game()->onClear(false);
-        game()->getLevelDoc().SetObject();
-        SceneTest::TearDown();
-        StorageData::resetInstance();
-        engine::AudioEngine::setBackend(nullptr);
+        LevelPanelTest::TearDown();
         art.reset();
-    }
-
-    static Mgr_Game* game() { return Mgr_Game::getInstance(); }
-    static StorageData* data() { return StorageData::getInstance(); }
-    static void tapOn(UI_Base* panel, const char* name) {
-        engine::Node* node = panel->getRootNode()->seekByName(name);
-        ASSERT_NE(node, nullptr) << name;
-        const engine::Size size = node->getContentSize();
-        tap(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     }
 
     std::unique_ptr<GameArtShots> art;

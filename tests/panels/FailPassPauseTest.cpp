@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Button.h"
-#include "tests/panels/LevelPanelKit.h"
+#include "tests/support/LevelPanelKit.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/scene/ProgressTimer.h"
 #include "platform/skeletal/ArmatureDisplay.h"
 #include "storage/CState.h"
-#include "tests/panels/LevelPanelKit.h"
+#include "tests/support/LevelPanelKit.h"
 
 namespace {
 

@@ -56,8 +56,11 @@ protected:
                               [](const std::string& name) -> UI_Base* { return UI_Success::create(name); });
         Mgr_Sound::getInstance()->playMusic(Music::Main);
         // The armatures the start-up loading reads for play.
-        for (const char* file : {"dragonbones/StarBomb_ske.json", "dragonbones/Finger_ske.json"})
-            engine::skeletal::ArmatureFactory::getInstance()->loadDragonBonesData(file);
+        engine::skeletal::ArmatureFactory* bones = engine::skeletal::ArmatureFactory::getInstance();
+        for (const std::string base : {"dragonbones/StarBomb", "dragonbones/Finger"}) {
+            bones->loadDragonBonesData(base + "_ske.json");
+            bones->loadTextureAtlasData(base + "_tex.json");
+        }
     }
 
     void TearDown() override {
