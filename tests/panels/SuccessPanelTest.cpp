@@ -89,11 +89,14 @@ TEST_P(TaskGain, BySet) {
     ASSERT_NE(panel, nullptr);
     settle(panel);
     EXPECT_EQ(panel->getTaskGain(), c.gain);
+    EXPECT_EQ(panel->getStarEffects().size(), static_cast<std::size_t>(game()->getGameInfo().star));
+    EXPECT_EQ(panel->getGold(), game()->getGameInfo().star * UI_Success::kGoldPerStar);
     EXPECT_EQ(data()->getTask().infos[0].amount, c.state == CState::Active ? c.gain : 0) << "added to the stage";
     EXPECT_EQ(panel->getUIState(), UIState::Idle);
 }
 
-// 999 and 1000 of a 1000 target are both three stars, 700 two, 500 one.
+// 999 and 1000 of a 1000 target are both three stars, 700 two, 500 one,
+// 100 none (no star shown, no gold).
 INSTANTIATE_TEST_SUITE_P(
     SetsAndStates, TaskGain,
     testing::Values(GainCase{0, 999, CState::Active, 3}, GainCase{1, 999, CState::Active, 1},
@@ -101,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GainCase{3, 500, CState::Active, 0}, GainCase{4, 999, CState::Active, 1},
                     GainCase{5, 999, CState::Active, 0}, GainCase{5, 1000, CState::Active, 1},
                     GainCase{6, 700, CState::Active, 20}, GainCase{4, 999, CState::Complete, 0},
-                    GainCase{9, 999, CState::Active, 0}));
+                    GainCase{9, 999, CState::Active, 0}, GainCase{0, 100, CState::Active, 0}));
 
 // A three-star win that fills a task stage and two star stages: the stars
 // at their places one by one, one finger for both completed stages, and the
