@@ -176,6 +176,19 @@ TEST_F(SuccessPanel, ThreeStarWinFillsAStageAndCarriesOver) {
     EXPECT_EQ(panel->getUIState(), UIState::Idle);
 }
 
+// A filled stage while the daily task panel cannot be opened: the panel
+// goes on to its end state rather than waiting for a panel that never comes.
+TEST_F(SuccessPanel, FilledStageWithoutATaskPanelStillEnds) {
+    setTask(4);
+    data()->getTask().infos[0].target = 1;
+    UI_Success* panel = win(kTarget);
+    ASSERT_NE(panel, nullptr);
+    settle(panel);
+    EXPECT_TRUE(panel->isStageFilled());
+    EXPECT_EQ(panel->getSucState(), UI_Success::Done);
+    EXPECT_EQ(panel->getUIState(), UIState::Idle);
+}
+
 // Every way out grants the level gold exactly once, and a second tap on a
 // busy panel does nothing: Next, Home and back grant the 15 Gold of three
 // stars; a watched video grants it times the multiplier and leaves a second
