@@ -22,6 +22,10 @@
 #include "panels/UI_GetItem.h"
 #include "panels/UI_Supply.h"
 #include "game/UI_Tutorial.h"
+#include "panels/UI_Fail.h"
+#include "panels/UI_Pass.h"
+#include "panels/UI_Pause.h"
+#include "panels/UI_Success.h"
 #include "platform/base/Application.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/scene/Director.h"
@@ -92,6 +96,11 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     scenes->registerUI(uiflag::Supply, [](const std::string& name) -> UI_Base* { return UI_Supply::create(name); });
     scenes->registerUI(uiflag::GetItem, [](const std::string& name) -> UI_Base* { return UI_GetItem::create(name); });
     scenes->registerUI(uiflag::RewardBox, [](const std::string& name) -> UI_Base* { return RewardBoxUI::create(name); });
+    // The panels of a level's end and its pause.
+    scenes->registerUI(uiflag::Fail, [](const std::string& name) -> UI_Base* { return UI_Fail::create(name); });
+    scenes->registerUI(uiflag::Pass, [](const std::string& name) -> UI_Base* { return UI_Pass::create(name); });
+    scenes->registerUI(uiflag::Pause, [](const std::string& name) -> UI_Base* { return UI_Pause::create(name); });
+    scenes->registerUI(uiflag::Success, [](const std::string& name) -> UI_Base* { return UI_Success::create(name); });
 }
 
 void Mgr_App::initGeometry() {

@@ -66,9 +66,13 @@ void LevelRun::startLevel() {
     scenes->changeUI(uiflag::Load, scenes->getSceneFlag(), uiflag::Game);
 }
 
-void LevelRun::countResult(const std::string& result) {
-    if (result == "win" && lastResult != "win") ++levelsWon;
-    lastResult = result;
+bool LevelRun::noteResult(const std::string& result, bool deciding) {
+    const bool over = (result == "win" || result == "loss") && !deciding;
+    if (over && !wasOver) ++levelEnds;
+    // A revive puts the level back in play: its end is counted afresh.
+    if (!over) framesSinceOver = 0;
+    wasOver = over;
+    return over;
 }
 
 bool LevelRun::playFromHome() {
@@ -76,16 +80,27 @@ bool LevelRun::playFromHome() {
     Mgr_Game* game = Mgr_Game::getInstance();
     engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
     const bool inLevel = scenes && scenes->getSceneFlag() == uiflag::Game;
-    if (inLevel) countResult(resultOf(game->getState()));
+    UI_Base* top = scenes ? scenes->getTopUI() : nullptr;
+    const bool deciding = AutoPlayer::offerButton(top, false) || (top && top->getUIFlag() == uiflag::Request);
+    if (inLevel) noteResult(resultOf(game->getState()), deciding);
     if (!scenes || scenes->getToUIFlag() != uiflag::None) return false;
     if (cooldown > 0) {
         --cooldown;
         return inLevel;
     }
-    UI_Base* top = scenes->getTopUI();
     if (!top || top->getUIState() != UIState::Idle) return inLevel;
     const UIFlag flag = top->getUIFlag();
-    if (inLevel && flag == uiflag::Game) return true;
+    // The tutorial is closed by the player with its button.
+    if (inLevel && (flag == uiflag::Game || flag == uiflag::Tutorial)) return true;
+    if (deciding) {
+        player.onOffer(top, options.acceptOffers, input);
+        return false;
+    }
+    // The level panels are gone through with their buttons (Next, Replay).
+    if (PanelTapper::buttonToTap()) {
+        tapper.onFrame(input);
+        return false;
+    }
     if (scenes->getSceneFlag() == uiflag::Farm && (flag == uiflag::Farm || flag == uiflag::Level)) {
         // The level button of an idle level tab; another tab is switched back first.
         UI_Base* tab = scenes->getUi(uiflag::Level);
@@ -116,11 +131,10 @@ void LevelRun::onFrame() {
         started = true;
         Mgr_Game* game = Mgr_Game::getInstance();
         engine::Director* director = engine::Director::getInstance();
-        const bool reached = options.levels > 0 && levelsWon >= options.levels;
-        const bool lost = options.endWhenOver && lastResult == "loss";
-        if (!reached && !lost && playFromHome())
+        const bool reached = levelEnds >= options.levels;
+        if (!reached && playFromHome())
             player.onFrame(game->getModel(), game->isPlaying(), director->getEventDispatcher());
-        if (options.endWhenOver && (reached || lost) && ++framesSinceOver == kFramesAfterOver) director->end();
+        if (options.endWhenOver && reached && ++framesSinceOver == kFramesAfterOver) director->end();
         return;
     }
     if (options.level > 0 && !started) startLevel();
@@ -133,17 +147,18 @@ void LevelRun::onFrame() {
         return;
     }
     engine::Director* director = engine::Director::getInstance();
-    if (options.autoplay) player.onFrame(game->getModel(), game->isPlaying(), director->getEventDispatcher());
+    if (options.autoplay) {
+        player.onFrame(game->getModel(), game->isPlaying(), director->getEventDispatcher());
+        tapper.onFrame(director->getEventDispatcher());
+    }
     Mgr_Scene* scenes = Mgr_Scene::getInstance();
     UI_Base* top = scenes ? scenes->getTopUI() : nullptr;
     // An offer or the wait for its video still decides how the level ends.
     const bool deciding = AutoPlayer::offerButton(top, false) || (top && top->getUIFlag() == uiflag::Request);
     if (options.autoplay) player.onOffer(top, options.acceptOffers, director->getEventDispatcher());
-    const std::string result = resultOf(game->getState());
-    const bool over = (result == "win" || result == "loss") && !deciding;
-    // A revive puts the level back in play: its end is counted afresh.
-    if (!over) framesSinceOver = 0;
-    if (options.endWhenOver && over && ++framesSinceOver == kFramesAfterOver) director->end();
+    const bool over = noteResult(resultOf(game->getState()), deciding);
+    if (options.endWhenOver && over && levelEnds >= options.levels && ++framesSinceOver == kFramesAfterOver)
+        director->end();
 }
 
 std::string LevelRun::summary(int frames) const {

@@ -3,17 +3,19 @@
 #include <string>
 
 #include "desktop/AutoPlayer.h"
+#include "desktop/PanelTapper.h"
 
 // What the runner does beside the game, frame by frame: once start-up has
 // reached the home screen it starts the level of --level as the level tab
 // does (the level-flow manager's entry, then the scene change to the
-// in-level screen); it lets the autoplayer tap; and it can end the run a
-// little after the level has ended, so a headless run stops at its result.
+// in-level screen); it lets the autoplayer tap, on the board and through the
+// panels between levels; and it can end the run a little after a set number
+// of level ends, so a headless run stops at its result.
 //
 // Autoplayed without a level it starts from the home screen as a player
-// does: it taps the level button, plays, presses the back key on any panel
-// that stands over play or over the home screen (tutorials, level-end
-// panels) and goes on level after level, counting the levels won.
+// does: it taps the level button, plays, goes on through the level panels
+// (and presses the back key on any other panel over play or over the home
+// screen) level after level.
 class LevelRun {
 public:
     struct Options {
@@ -24,9 +26,9 @@ public:
         bool boosters = true;
         // End the run (as the game's own exit does) once the level is over.
         bool endWhenOver = false;
-        // With autoplay and no level: levels to win from the home screen
-        // before the run ends (0: no limit).
-        int levels = 0;
+        // Level ends (won or lost) before the run ends; the autoplayer taps
+        // through the panels between them.
+        int levels = 1;
         // The autoplayer takes what the offers in a level give (else declines them).
         bool acceptOffers = false;
         // Frames the level's screen is up before the run leaves it for the
@@ -47,9 +49,11 @@ public:
     void onFrame();
 
     bool hasStartedLevel() const { return started; }
-    int getLevelsWon() const { return levelsWon; }
     bool hasLeftLevel() const { return leftLevel; }
     const AutoPlayer& getPlayer() const { return player; }
+    const PanelTapper& getTapper() const { return tapper; }
+    // Times a level has ended so far (won or lost).
+    int getLevelEnds() const { return levelEnds; }
     // One line: frames, scene flag, level, state, score, stars and result.
     std::string summary(int frames) const;
     // One line: the booster buttons the autoplayer tapped.
@@ -59,18 +63,20 @@ private:
     void startLevel();
     // One frame of the road from the home screen; true while a level plays.
     bool playFromHome();
-    void countResult(const std::string& result);
+    // Counts a level's end once; an offer still deciding it is not an end yet.
+    // True while the level is over.
+    bool noteResult(const std::string& result, bool deciding);
 
     Options options;
     AutoPlayer player;
+    PanelTapper tapper;
     bool attached = false;
+    bool wasOver = false;
+    int levelEnds = 0;
     bool started = false;
     int framesSinceOver = 0;
-    // The home road: frames to wait before the next tap or key, the last
-    // result seen and the levels won.
+    // The home road: frames to wait before the next tap or key.
     int cooldown = 0;
-    std::string lastResult = "none";
-    int levelsWon = 0;
     int framesInLevel = 0;
     bool leftLevel = false;
 };

@@ -68,6 +68,57 @@ float restOf(float pause) { return std::isfinite(pause) ? std::max(0.0f, pause) 
 
 // ---------------------------------------------------------------- text
 
+std::string UITool::formatInt(const std::string& format, int value) {
+    std::string out;
+    bool used = false;
+    std::size_t i = 0;
+    while (i < format.size()) {
+        if (format[i] != '%') {
+            out += format[i++];
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            out += '%';
+            i += 2;
+            continue;
+        }
+        // Reads "%[flags][width][.precision](d|i)"; anything that is not
+        // that goes out literally.
+        std::size_t j = i + 1;
+        while (j < format.size() && std::strchr("-+ 0#", format[j]) && format[j] != '\0') ++j;
+        auto digits = [&format, &j] {
+            const std::size_t from = j;
+            while (j < format.size() && j - from < 2 && format[j] >= '0' && format[j] <= '9') ++j;
+        };
+        digits();
+        if (j < format.size() && format[j] == '.') {
+            ++j;
+            digits();
+        }
+        const bool isInt = j < format.size() && (format[j] == 'd' || format[j] == 'i');
+        if (used || !isInt) {
+            out += format[i++];
+            continue;
+        }
+        const std::string spec = format.substr(i, j - i) + 'd';
+        // Width and precision stop at 99, so 128 bytes always hold it.
+        char buffer[128];
+        const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+        if (n > 0) out.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
+        used = true;
+        i = j + 1;
+    }
+    return out;
+}
+
+std::string UITool::formatText(const std::string& key, int value) {
+    const LocalData* texts = LocalData::getInstance();
+    return formatInt(texts ? texts->getText(key) : key, value);
+}
+
+void UITool::setText(Node* node, const std::string& text) { showText(node, text); }
+
+
 bool UITool::isContainsString(const std::string& text, const std::string& fragment) {
     return text.find(fragment) != std::string::npos;
 }

@@ -48,6 +48,16 @@ public:
     static void unifySizeEnabled(engine::Node* node, const std::string& name);
     // The whole part of size.width / n; 0 when n is 0.
     static int adaptTextFontSize(const engine::Size& size, int n);
+    // A translated text with one integer placeholder: the first %d or %i
+    // (flags, a width and a precision of up to two digits each allowed)
+    // shows the value and "%%" a percent sign; every other character,
+    // further placeholders included, is printed as it stands. Translations
+    // come from files, so they are never handed to printf as formats.
+    static std::string formatInt(const std::string& format, int value);
+    // The language text under `key` through formatInt.
+    static std::string formatText(const std::string& key, int value);
+    // For a text or bitmap-font text widget; any other node is left alone.
+    static void setText(engine::Node* node, const std::string& text);
 
     // --- layout nodes
     // Name markers: "USEML" localised text keyed by the part of the name

@@ -274,7 +274,8 @@ TEST_F(PanelFlags, RegisteredPanelIsBuiltFromItsFlagsLayout) {
 }
 
 TEST_F(PanelFlags, PanelWhoseLayoutIsMissingIsNotMade) {
-    // The pause panel's layout is not shipped yet.
+    // The pause panel's layout served as missing.
+    layout("UIPause", "");
     manager()->registerUI(63, [](const std::string& name) -> UI_Base* { return Probe::create(name); });
     EXPECT_EQ(manager()->createUI(63), nullptr);
     EXPECT_EQ(Probe::create("NoSuchPanel"), nullptr);

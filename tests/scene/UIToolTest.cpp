@@ -89,6 +89,28 @@ TEST_F(UIToolTest, TextTestsCountEmptyFragmentsAndStopAtNul) {
     EXPECT_FALSE(UITool::isEqualString("ab", "abc"));
 }
 
+// A translation is read from a file: only its first integer placeholder
+// takes the value, "%%" is a percent sign, and anything else that looks like
+// a conversion (text, pointers, a write through %n, a second integer) is
+// printed as it stands.
+TEST_F(UIToolTest, FormatIntFillsOnlyTheFirstIntegerPlaceholder) {
+    const struct {
+        const char* format;
+        int value;
+        const char* text;
+    } cases[] = {
+        {"Level %d", 7, "Level 7"},        {"第 %d 關", 12, "第 12 關"},      {"%i!", -3, "-3!"},
+        {"[%5d]", 42, "[   42]"},         {"[%-4d]", 42, "[42  ]"},         {"%.2d:", 5, "05:"},
+        {"%+d", 5, "+5"},                  {"%d%%", 50, "50%"},              {"%d and %d", 1, "1 and %d"},
+        {"%s %d", 9, "%s 9"},              {"%n%d", 9, "%n9"},               {"%p %x %f", 1, "%p %x %f"},
+        {"%ld", 3, "%ld"},                 {"%", 1, "%"},                    {"100%", 1, "100%"},
+        {"%123d", 1, "%123d"},             {"", 1, ""},                      {"no placeholder", 1, "no placeholder"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UITool::formatInt(c.format, c.value), c.text) << c.format;
+    EXPECT_EQ(UITool::formatInt("%99d", 1), std::string(98, ' ') + "1");
+    EXPECT_EQ(UITool::formatInt(std::string("a\0%d", 4), 2), std::string("a\0" "2", 3));
+}
+
 TEST_F(UIToolTest, NameMarkersLocaliseByTheKeyBeforeTheFirstUnderscoreAndUnify) {
     const struct {
         const char* name;

@@ -16,7 +16,7 @@ class GameArtShots {
 public:
     GameArtShots(int width, int height) : renderer(engine::SdlRenderer::createHeadless(width, height)) {
         engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-        for (const char* sheet : {"res/common.plist", "res/game.plist", "res/ThemeCard(0).plist"})
+        for (const char* sheet : {"res/common.plist", "res/game.plist", "res/main.plist", "res/ThemeCard(0).plist"})
             frames->addSpriteFramesWithFile(sheet);
     }
     ~GameArtShots() {
