@@ -149,7 +149,8 @@ void LevelRun::onFrame() {
     engine::Director* director = engine::Director::getInstance();
     if (options.autoplay) {
         player.onFrame(game->getModel(), game->isPlaying(), director->getEventDispatcher());
-        tapper.onFrame(director->getEventDispatcher());
+        // Past the last level of the run its end panel is left as it is.
+        if (levelEnds < options.levels) tapper.onFrame(director->getEventDispatcher());
     }
     Mgr_Scene* scenes = Mgr_Scene::getInstance();
     UI_Base* top = scenes ? scenes->getTopUI() : nullptr;

@@ -356,14 +356,6 @@ void UITool::doCallFunc(Node* node, engine::FiniteTimeAction* action, const std:
 
 // ---------------------------------------------------------------- formatting
 
-std::string UITool::formatInt(const std::string& pattern, int value) {
-    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
-        if (pattern[i] == '%' && (pattern[i + 1] == 'd' || pattern[i + 1] == 'i'))
-            return pattern.substr(0, i) + std::to_string(value) + pattern.substr(i + 2);
-    }
-    return pattern;
-}
-
 // ---------------------------------------------------------------- flight paths
 
 engine::FiniteTimeAction* UITool::flyTo(const Vec2& point, float duration) {

@@ -40,10 +40,6 @@ public:
     // A text widget shows the language text under `key` (the key itself when
     // there is none); any other node is left alone.
     static void adaptMultiLanguage(engine::Node* node, const std::string& key);
-    // A translated pattern with one integer: the first "%d" (or "%i") takes
-    // `value`; every other character, '%' included, is printed as it is, so a
-    // damaged translation cannot read arguments that were never passed.
-    static std::string formatInt(const std::string& pattern, int value);
     // Unified sizing on for a widget; the name is not consulted.
     static void unifySizeEnabled(engine::Node* node, const std::string& name);
     // The whole part of size.width / n; 0 when n is 0.

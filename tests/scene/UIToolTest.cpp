@@ -361,17 +361,4 @@ TEST_F(UIToolTest, TouchWalkHooksTouchEnabledButtonsImagesAndLayoutsAndAppliesMa
     EXPECT_EQ(log, std::vector<std::string>{"Btn"});
 }
 
-TEST_F(UIToolTest, FormatIntFillsOnlyTheFirstIntegerAndPrintsTheRestAsItIs) {
-    struct Row {
-        const char* pattern;
-        const char* expected;
-    };
-    // Translations are outside data: a stray conversion must never read an
-    // argument that was not passed.
-    for (const Row& row : {Row{"Level %d", "Level 42"}, Row{"%i. Level", "42. Level"}, Row{"Level", "Level"},
-                           Row{"%s Level %d", "%s Level 42"}, Row{"Level %d of %d", "Level 42 of %d"},
-                           Row{"%n%x %d%%", "%n%x 42%%"}, Row{"100%", "100%"}, Row{"", ""}})
-        EXPECT_EQ(UITool::formatInt(row.pattern, 42), row.expected) << row.pattern;
-}
-
 } // namespace
