@@ -110,8 +110,8 @@ TEST_F(GameScreenLayout, LeavesTheBoardOpen) {
     // Built as authored, UIPanel is the screen's rectangle, so these are screen places.
     EXPECT_GE(top->getBoundingBox().getMinY(), 1280.0f);
     EXPECT_LE(bottom->getBoundingBox().getMaxY(), 440.0f);
-    // Above the tray and its combo bar, which reach y 240.
-    EXPECT_GE(bottom->getBoundingBox().getMinY(), 240.0f);
+    // Above the tray, its combo bar (y 240) and the combo label over it.
+    EXPECT_GE(bottom->getBoundingBox().getMinY(), 290.0f);
 }
 
 } // namespace
