@@ -1,5 +1,7 @@
 #include "game/UI_Game.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <utility>
 
@@ -365,8 +367,9 @@ void UI_Game::updateSupply() {
     if (supply.state == CState::Active) {
         setShown(supplyLight, false);
         setShown(supplyTimer, true);
-        const double left = std::trunc(supply.end - supply.current);
-        setLabel(supplyText, DateTime::FormatMinute(static_cast<long>(left > 0 ? left : 0)));
+        // A damaged record may hold any number: shown within 0 to a billion seconds.
+        const double left = supply.end - supply.current;
+        setLabel(supplyText, DateTime::FormatMinute(left > 0 ? static_cast<long>(std::min(left, 1e9)) : 0));
     } else if (supply.state == CState::Complete) {
         setShown(supplyBox, true);
         setShown(supplyLight, true);

@@ -1,6 +1,7 @@
 // The in-level screen on the one scene over the shipped layout: the score
 // bar and stars, the booster buttons, the back key, the words closing panels
 // hand back, and the level-flow manager's links once the screen has left.
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "core/DateTime.h"
 #include "game/Mgr_Game.h"
 #include "game/Model.h"
 #include "game/UI_Game.h"
@@ -319,6 +321,26 @@ TEST_F(ScreenTest, SupplyBoxOpensTheSupplyPanelOnlyWhenComplete) {
     tapNode(screen->getSupplyBox());
     frames(20);
     EXPECT_NE(manager()->getUi(uiflag::Supply), nullptr);
+}
+
+TEST_F(ScreenTest, SupplyTimerOfADamagedRecordShowsAPlainTime) {
+    UI_Game* screen = openPlaying();
+    zone::Timer& supply = data()->getSupply();
+    engine::Node* timer = screen->getSupplyBox()->seekByName("Timer");
+    const struct {
+        double end;
+        std::string shown;
+    } cases[] = {{1e300, DateTime::FormatMinute(1000000000)},
+                 {std::numeric_limits<double>::quiet_NaN(), "00:00"},
+                 {-1e300, "00:00"},
+                 {std::numeric_limits<double>::infinity(), DateTime::FormatMinute(1000000000)}};
+    for (const auto& c : cases) {
+        supply.state = CState::Active;
+        supply.current = 100;
+        supply.end = c.end;
+        frames(7);
+        EXPECT_EQ(dynamic_cast<engine::ui::Text*>(timer->seekByName("Text"))->getString(), c.shown) << c.end;
+    }
 }
 
 TEST_F(ScreenTest, FingerPointsAtTheBoosterUntilItsTipEnds) {
