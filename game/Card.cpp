@@ -313,9 +313,15 @@ void Card::doChange(const ZType& face, bool full) {
 
 void Card::disposeArmature() {
     if (!armature) return;
-    armature->removeFromParent();
+    // The parent may hold the last reference: disposed before it lets go.
     armature->dispose();
+    armature->removeFromParent();
     armature = nullptr;
+}
+
+engine::Vec2 Card::positionIn(const engine::Node* space) const {
+    if (!space || !getParent() || space == getParent()) return getPosition();
+    return space->convertToNodeSpace(getParent()->convertToWorldSpace(getPosition()));
 }
 
 bool Card::canTouched(bool force) const {

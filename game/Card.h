@@ -147,6 +147,9 @@ public:
     engine::Label* getHpLabel() const { return hpLabel; }
     engine::skeletal::ArmatureDisplay* getArmature() const { return armature; }
 
+    // Where the tile is, in the space of another node (a piece's parent).
+    engine::Vec2 positionIn(const engine::Node* space) const;
+
     // --- questions
     bool isActive() const { return getState() == Active; }
     bool isInactive() const { return getState() == Inactive; }

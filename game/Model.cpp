@@ -175,11 +175,7 @@ void Model::removeCard(Card* tile, bool withNeighbours) {
     if (!tile) return;
     const ZGrid3D a = tile->getGrid3D();
     auto layer = layerMap.find(a.z);
-    if (withNeighbours && layer != layerMap.end()) {
-        // Among plain tiles the neighbour rule only clears the walk marks.
-        for (ZDirection d : kAround)
-            if (Card* n = findCard(tile, layer->second, d)) n->setCheckMark(false);
-    }
+    if (withNeighbours) dealAround(tile, true);
     tipTimer = 0;
     clearTipCardsFor(tile);
     removeCardAllMap(tile);
@@ -196,6 +192,32 @@ void Model::removeCard(Card* tile, bool withNeighbours) {
     }
     activateUncovered(tile, a);
     if (moved) autoScale();
+}
+
+void Model::dealAround(Card* tile, bool hit) {
+    auto layer = layerMap.find(tile->getGrid3D().z);
+    if (layer == layerMap.end()) return;
+    for (ZDirection d : kAround) {
+        Card* n = findCard(tile, layer->second, d);
+        if (!n) continue;
+        n->setCheckMark(false);
+        // Among plain tiles the rule only clears the walk marks.
+        if (!hit || n->getOns().empty()) continue;
+        if (Card* ice = n->isOn(Card::Ice)) {
+            killOn(n, ice);
+            continue;
+        }
+        Card* on = n->isActive() ? n->visibleOn() : nullptr;
+        if (!on) continue;
+        if (on->isType(Card::Grass)) {
+            killOn(n, on);
+            grow = false;
+            grassMap.erase(n->getGrid3D());
+        } else if (on->isType(Card::Insect)) {
+            if (!on->lossHp(1)) killOn(n, on);
+            else if (std::find(insectCards.begin(), insectCards.end(), on) == insectCards.end()) insectCards.push_back(on);
+        }
+    }
 }
 
 void Model::activateUncovered(Card* tile, const ZGrid3D& a) {

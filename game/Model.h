@@ -14,6 +14,10 @@
 #include "platform/base/Ref.h"
 #include "platform/ui/Widget.h"
 
+class ColorBall;
+class Fork;
+class Missile;
+
 namespace engine {
 class EventCustom;
 class Label;
@@ -131,6 +135,8 @@ public:
     void initSpecialCards(Card::Type kind, std::vector<Card*>& candidates, const rapidjson::Value& doc);
     // Takes one tile out of the list, the first twice as likely; null when empty.
     static Card* randomGetCard(std::vector<Card*>& cards);
+    // An index below n by the same rule; n must not be 0.
+    static std::size_t randomIndex(std::size_t n);
     void correctCard();
     void initCollectPanel();
     void initCat();
@@ -211,6 +217,36 @@ public:
     void refreshCardMap(int state);
     bool swapTwoCard(Card* a, Card* b, bool force);
     const std::vector<Card*>& getRefreshCards() const { return refreshCards; }
+    // --- special tiles and overlays: rules the deal never brings into play
+    // (only plain tiles are dealt), kept for content that would.
+    // The neighbours of a removed tile; `hit` breaks their ice, grass and insects.
+    void dealAround(Card* tile, bool hit);
+    void dealInsect();
+    void dealBox();
+    void dealGrass() { grow = false; }
+    // The deadlock breaker: true when it cleared an overlay.
+    bool dealNoCardOpera();
+    // Opens a face-down overlay and breaks the lowest ice or insect.
+    void clearOn(Card* tile);
+    void dealFork(Card* fork);
+    void dealColor(Card* color);
+    void dealMissile(Card* missile, bool dieOnly);
+    void filterInsectCard(std::vector<Card*>& out) const;
+    static void filterColorCard(FaceMap& out, const FaceMap& map);
+    static void filterMissileCard(FaceMap& out, const FaceMap& map);
+    // Three tiles that make a set, faces of `groupsA` first, filled up from `groupsB`.
+    static bool findEliminate(const FaceMap& groupsA, const FaceMap& groupsB, std::vector<Card*>& out);
+    // Moves a dying tile or overlay under the board node and lists it once.
+    void addCardToRemove(Card* tile);
+    Card* getForkTarget() const { return targetCard; }
+    const std::vector<Card*>& getPizzaCards() const { return pizzaCards; }
+    const std::vector<Card*>& getInsectCards() const { return insectCards; }
+    const CellMap& getBoxMap() const { return boxMap; }
+    const CellMap& getGrassMap() const { return grassMap; }
+    const std::vector<Fork*>& getForks() const { return forks; }
+    const std::vector<ColorBall*>& getColorBalls() const { return colorBalls; }
+    const std::vector<Missile*>& getMissiles() const { return missiles; }
+
     // --- die effects
     void playDieEft(Card* tile, engine::Node* parent);
     void animListener(engine::skeletal::ArmatureDisplay* display);
@@ -268,6 +304,16 @@ private:
     void stepHintCollect();
     void stepRefreshSwap();
     void stepPlay(float dt);
+    // The flying pieces, every frame: each reaching a stage gets its step.
+    void dealPieces();
+    // A colour or missile tile's set of three, searched in the filtered groups.
+    bool findPieceTargets(void (*filter)(FaceMap&, const FaceMap&), std::vector<Card*>& set,
+                          std::vector<ZType>* uncoveredFaces, std::vector<ZType>* coveredFaces);
+    // An overlay dies on its tile and goes to the dying list.
+    void killOn(Card* tile, Card* overlay);
+    // Exchanges the cells of two board tiles in every board map.
+    void exchangeCells(Card* a, Card* b);
+    void returnPieces();
     void dropStaleTouches();
     void releaseTouches();
     void showComboBar();
@@ -326,11 +372,14 @@ private:
     CellMap boxMap;
     CellMap grassMap;
     std::vector<Card*> insectCards;
+    std::vector<Fork*> forks;
+    std::vector<ColorBall*> colorBalls;
+    std::vector<Missile*> missiles;
     std::vector<engine::RefPtr<engine::skeletal::ArmatureDisplay>> dbAnims;
     int placeCount = kDefaultPlaces;
     // References: a tile under a held finger can be matched and pooled.
     TouchMap touchMap;
-    // The special-tile rules' held tile and its target.
+    // The special-tile rules' held tile, and the pizza tile the forks knock.
     Card* holdCard = nullptr;
     Card* targetCard = nullptr;
     std::vector<Card*> returnCards;

@@ -154,12 +154,15 @@ void Model::initTile(Card* tile, int type, int index) {
 
 Card* Model::randomGetCard(std::vector<Card*>& cards) {
     if (cards.empty()) return nullptr;
-    // 0..n inclusive, taken modulo n: the first tile comes up twice as often.
-    const std::size_t n = cards.size();
-    const std::size_t pick = engine::RandomHelper::random_int<std::size_t>(0, n) % n;
+    const std::size_t pick = randomIndex(cards.size());
     Card* tile = cards[pick];
     cards.erase(cards.begin() + static_cast<std::ptrdiff_t>(pick));
     return tile;
+}
+
+std::size_t Model::randomIndex(std::size_t n) {
+    // 0..n inclusive, taken modulo n: the first comes up twice as often.
+    return engine::RandomHelper::random_int<std::size_t>(0, n) % n;
 }
 
 void Model::initSpecialCards(Card::Type kind, std::vector<Card*>& candidates, const rapidjson::Value& doc) {
@@ -232,10 +235,6 @@ void Model::initSpecialCards(int state) {
         break;
     }
 }
-
-// Pizza tiles are never dealt; the exchange with a fork below them belongs
-// to the shuffle's swap.
-void Model::correctCard() { pizzaCards.clear(); }
 
 void Model::stepFlyIn() {
     if (layerIndex > layers) {
@@ -363,6 +362,8 @@ void Model::resetData() {
     boxMap.clear();
     grassMap.clear();
 
+    // Pieces first: they point at tiles.
+    returnPieces();
     returnTiles(recordCards);
     returnTiles(refreshCards);
     returnTiles(removeCards);

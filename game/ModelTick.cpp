@@ -11,6 +11,7 @@ using modelflow::levelState;
 
 void Model::onUpdate(float dt) {
     const int s = levelState();
+    dealInsect();
     for (auto it = removeCards.begin(); it != removeCards.end();) {
         if ((*it)->getState() == Root_Node::Dead) {
             Card* tile = *it;
@@ -20,6 +21,8 @@ void Model::onUpdate(float dt) {
             ++it;
         }
     }
+    dealPieces();
+    dealBox();
     if (grow) grow = false;
 
     switch (s) {

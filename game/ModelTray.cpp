@@ -88,20 +88,48 @@ void Model::touchOff(engine::Touch* touch) {
 
 void Model::touchOff(Card* tile, bool forced) {
     if (!tile) return;
-    if (!forced) grow = true;
-    // A face-down overlay turns up instead; ice, box, grass and insect hold the tile.
+    if (!forced) {
+        grow = true;
+        collected = true;
+    }
+    // A face-down overlay turns up instead; ice, box, grass and insect hold
+    // the tile. The Hint booster takes it through any of them, turning an
+    // unknown one up first.
     if (Card* on = tile->visibleOn()) {
-        if (!on->isType(Card::Back) && !on->isType(Card::Unknown)) return;
-        if (!on->getOpened()) {
-            tile->doFlip(true, on);
+        const bool unknown = on->isType(Card::Unknown);
+        if (unknown || on->isType(Card::Back)) {
+            if (!on->getOpened() && (unknown || !forced)) {
+                if (unknown) {
+                    if (unknownOn && unknownOn != tile)
+                        if (Card* shown = unknownOn->isOn(Card::Unknown)) unknownOn->doFlip(false, shown);
+                    unknownOn = tile;
+                }
+                tile->doFlip(true, on);
+                if (!forced) return;
+            }
+        } else if (!forced) {
             return;
         }
     }
+    // Special tiles act instead of going to the tray.
+    if (tile->isType(Card::Fork)) {
+        dealFork(tile);
+        removeCard(tile, true);
+        return;
+    }
+    if (tile->isType(Card::Missile)) {
+        dealMissile(tile, false);
+        return;
+    }
+    if (tile->isType(Card::Color)) {
+        dealColor(tile);
+        return;
+    }
     if (collectCard(tile, forced)) {
+        if (unknownOn == tile) unknownOn = nullptr;
         playSound(Sound::CardReset, 0.2f);
         removeCard(tile, true);
     }
-    if (!forced) collected = true;
 }
 
 Vec2 Model::countPlacePos(int slot) { return {65.0f + 94.0f * static_cast<float>(slot), 105.0f}; }
@@ -303,6 +331,7 @@ void Model::stepPlay(float dt) {
     if (s == game::Playing) {
         autoTipCard(dt);
     }
+    dealNoCardOpera();
 }
 
 // --- die effects

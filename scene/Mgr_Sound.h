@@ -19,6 +19,8 @@ inline constexpr int Missile = 2;
 inline constexpr int ColorBall = 3;
 inline constexpr int IceBreak = 4;
 inline constexpr int CardFlip = 6;
+// Handed only to pauseSound.
+inline constexpr int Insect = 8;
 inline constexpr int Box = 7;
 inline constexpr int Collect = 11;
 inline constexpr int Select = 12;
