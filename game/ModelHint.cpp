@@ -225,6 +225,7 @@ void Model::stepHintCollect() {
     }
     Card* tile = hintCards.front();
     hintCards.erase(hintCards.begin());
+    clearOn(tile);
     touchOff(tile, true);
 }
 

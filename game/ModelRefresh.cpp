@@ -15,8 +15,10 @@ constexpr int kPairsPerFrame = 5;
 } // namespace
 
 bool Model::doRefresh() {
-    // A shuffle under the collection would move the tiles it is taking.
-    if (!hintCards.empty() || !insectCards.empty()) return false;
+    // A shuffle under the collection or a flying piece would move the tiles
+    // they are taking.
+    if (!hintCards.empty() || !insectCards.empty() || !forks.empty() || !colorBalls.empty() || !missiles.empty())
+        return false;
     tipCards.clear();
     tipTimer = 0;
     refreshCardMap(game::RefreshOut);

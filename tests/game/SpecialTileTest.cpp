@@ -156,6 +156,9 @@ TEST_F(SpecialTileTest, MissilesDestroyOneSetOnce) {
     tap(missile);
     director()->stepFrames(1);
     EXPECT_EQ(model->getMissiles().size(), 3u);
+    // A shuffle now would move the tiles the missiles fly at.
+    EXPECT_FALSE(model->doRefresh());
+    EXPECT_TRUE(model->getRefreshCards().empty());
     director()->stepSeconds(3);
     EXPECT_TRUE(piecesIdle());
     EXPECT_EQ(model->getCardMap().size(), 3u);
