@@ -9,6 +9,7 @@
 #include "bridge/Mgr_Stats.h"
 #include "core/Root_Object.h"
 #include "app/GameListener.h"
+#include "challenge/ChallengeGameUI.h"
 #include "game/GameBg.h"
 #include "game/Mgr_Game.h"
 #include "game/UI_Game.h"
@@ -90,6 +91,7 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     scenes->registerUI(uiflag::Supply, [](const std::string& name) -> UI_Base* { return UI_Supply::create(name); });
     scenes->registerUI(uiflag::GetItem, [](const std::string& name) -> UI_Base* { return UI_GetItem::create(name); });
     scenes->registerUI(uiflag::RewardBox, [](const std::string& name) -> UI_Base* { return RewardBoxUI::create(name); });
+    scenes->registerUI(uiflag::ChallengeGame, [](const std::string& name) -> UI_Base* { return ChallengeGameUI::create(name); });
 }
 
 void Mgr_App::initGeometry() {
