@@ -8,6 +8,7 @@
 #include "game/ZDirection.h"
 #include "game/ZGrid3D.h"
 #include "platform/base/Geometry.h"
+#include "platform/skeletal/ArmatureDisplay.h"
 #include "scene/UI_Base.h"
 
 class Card;
@@ -20,10 +21,6 @@ struct TaskInfo;
 namespace engine {
 class Touch;
 class Event;
-namespace skeletal {
-class ArmatureDisplay;
-class EventObject;
-} // namespace skeletal
 } // namespace engine
 
 // The challenge mode's play screen ("UIChallengeGame"): rows of seven tiles
