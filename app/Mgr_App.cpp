@@ -9,6 +9,7 @@
 #include "bridge/Mgr_Stats.h"
 #include "core/Root_Object.h"
 #include "app/GameListener.h"
+#include "challenge/ChallengeGameUI.h"
 #include "game/GameBg.h"
 #include "game/Mgr_Game.h"
 #include "game/UI_Game.h"
@@ -101,6 +102,7 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     scenes->registerUI(uiflag::Pass, [](const std::string& name) -> UI_Base* { return UI_Pass::create(name); });
     scenes->registerUI(uiflag::Pause, [](const std::string& name) -> UI_Base* { return UI_Pause::create(name); });
     scenes->registerUI(uiflag::Success, [](const std::string& name) -> UI_Base* { return UI_Success::create(name); });
+    scenes->registerUI(uiflag::ChallengeGame, [](const std::string& name) -> UI_Base* { return ChallengeGameUI::create(name); });
 }
 
 void Mgr_App::initGeometry() {

@@ -7,7 +7,7 @@
 //            [--home-after N] [--seed N] [--save-dir DIR] [--levels K]
 //            [--script FILE] [--print-store] [--store-set KEY=TEXT]... [--stats-log FILE]
 //            [--now "Y-M-D h:m:s"]
-//            [--supply] [--panel NAME[:DATA]]
+//            [--supply] [--panel NAME[:DATA]] [--challenge]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
@@ -27,6 +27,7 @@
 #include "app/AppEntry.h"
 #include "core/DateTime.h"
 #include "desktop/BackendCheckApp.h"
+#include "desktop/ChallengeRun.h"
 #include "desktop/LevelRun.h"
 #include "desktop/ScriptPlayer.h"
 #include "desktop/StatsLog.h"
@@ -110,6 +111,8 @@ void usage(std::FILE* to) {
         "                      supply box (video by --video-answer) and take its rewards; the run\n"
         "                      ends with a line of the stock in the store\n"
         "  --panel NAME[:DATA] after start-up, open the panel NAME with DATA (UIGetItem: ID:N got)\n"
+        "  --challenge         after start-up, play a challenge stage; with --autoplay the runner\n"
+        "                      takes sets of three, headless the run ends at the stage's end\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
         "state, score, stars and result.\n"
         "\n"
@@ -216,6 +219,7 @@ int main(int argc, char** argv) {
     bool framesGiven = false;
     LevelRun::Options levelOptions;
     PanelRun::Options panelOptions;
+    ChallengeRun::Options challengeOptions;
     std::string saveDir;
     std::string scriptPath, statsLogPath;
     std::vector<std::pair<std::string, std::string>> storeSets;
@@ -331,6 +335,8 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v || !*v) return badValue(a, v);
             panelOptions.panel = v;
+        } else if (a == "--challenge") {
+            challengeOptions.open = true;
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
@@ -339,6 +345,13 @@ int main(int argc, char** argv) {
             usage(stderr);
             return 2;
         }
+    }
+    // The challenge board is played instead of the level road.
+    if (challengeOptions.open) {
+        challengeOptions.autoplay = levelOptions.autoplay;
+        levelOptions.autoplay = false;
+        challengeOptions.endWhenOver = options.headless;
+        if (options.headless && !framesGiven) options.frames = kAutoplayFrames;
     }
     if (levelOptions.autoplay && options.headless) {
         levelOptions.endWhenOver = true;
@@ -419,6 +432,7 @@ int main(int argc, char** argv) {
 
     int code = 0;
     PanelRun* panelRun = nullptr;
+    ChallengeRun* challengeRun = nullptr;
     auto runApp = [&](engine::Application& app, LevelRun* run) {
         if (!locale.empty()) app.setLocaleOverride(locale);
         app.setURLOpener(engine::DesktopUrlOpener().asOpener());
@@ -432,6 +446,7 @@ int main(int argc, char** argv) {
                 if (endWithScript && player.isDone()) engine::Director::getInstance()->end();
             });
         if (panelRun) panelRun->attach();
+        if (challengeRun) challengeRun->attach();
         code = host.run(app);
         if (code != 0) std::fprintf(stderr, "tiletray: %s\n", host.getError().c_str());
         if (code != 0 && !options.headless && !host.getRenderer())
@@ -455,8 +470,11 @@ int main(int argc, char** argv) {
         LevelRun run(levelOptions);
         PanelRun panels(panelOptions);
         panelRun = &panels;
+        ChallengeRun challenge(challengeOptions);
+        challengeRun = &challenge;
         if (GameApplication* app = heldApplication()) runApp(*app, &run);
         if (panelOptions.supply) std::printf("%s\n", panels.summary().c_str());
+        if (challenge.isActive()) std::printf("%s\n", challenge.summary().c_str());
         releaseApplication();
     }
     engine::AudioEngine::setBackend(nullptr);

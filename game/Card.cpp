@@ -412,7 +412,9 @@ void Card::hideMask(bool animated) {
     mask->runAction(fade);
 }
 
-void Card::doTouch(bool press, const Vec2& target) {
+void Card::doTouch(bool press, const Vec2& target) { doTouch(press, target, target != Vec2::ZERO); }
+
+void Card::doTouch(bool press, const Vec2& target, bool animate) {
     bool moved = false;
     if (press) {
         if (touchAmount > 0) return;
@@ -422,7 +424,7 @@ void Card::doTouch(bool press, const Vec2& target) {
         --touchAmount;
         moved = touchAmount <= 0;
     }
-    if (!moved || target == Vec2::ZERO) return;
+    if (!moved || !animate) return;
     stopActionByTag(kTagPress);
     engine::Action* move = engine::Spawn::create(engine::MoveTo::create(0.1f, target), engine::ScaleTo::create(0.1f, 1.0f));
     move->setTag(kTagPress);

@@ -173,7 +173,12 @@ public:
     void doInactive();
     void showMask();
     void hideMask(bool animated);
+    // Counts the press; moves to `target` when the count starts or ends,
+    // unless `target` is (0, 0), which only counts (the level board's calls).
     void doTouch(bool press, const engine::Vec2& target);
+    // The same with the move said outright, for boards whose cell (0, 0)
+    // lies at (0, 0).
+    void doTouch(bool press, const engine::Vec2& target, bool animate);
     void doCollect(int slot, const engine::Vec2& point, bool emphasise);
     void doReplace(int slot, const engine::Vec2& point);
     void doReturn(const engine::Vec2& worldPoint, engine::FiniteTimeAction* done);

@@ -384,6 +384,18 @@ void addGame(Sheet& s) {
     }, 2);
 }
 
+// ---- challenge board ---------------------------------------------------------
+
+// The selection marker lies over a tile: the tile's own size, a bright rim
+// and a light wash over its face.
+void addChallengeBoard(Sheet& s) {
+    s.add("card_light.png", 128, 144, [](Canvas& k) {
+        k.fill(Mesh::roundRect(4, 4, 120, 122, 19), Rgba(255, 240, 150, 60));
+        k.outline(Mesh::roundRect(3, 3, 122, 138, 20), 7, hex(0xFFD54F));
+        k.outline(Mesh::roundRect(8, 8, 112, 128, 16), 2, Rgba(255, 255, 255, 200));
+    });
+}
+
 // ---- world map -------------------------------------------------------------
 
 void addMap(Sheet& s) {
@@ -476,6 +488,7 @@ void UiArt::generate(Output& out, FontCache& fonts) {
     {
         Sheet game(fonts, 1024);
         addGame(game);
+        addChallengeBoard(game);
         game.packer.writeSheet(out, "res/game");
     }
     {
