@@ -14,7 +14,9 @@
 #include "game/UI_Game.h"
 #include "home/UI_Farm.h"
 #include "home/UI_Level.h"
+#include "home/UI_LuckyDraw.h"
 #include "home/UI_Request.h"
+#include "home/UI_Task.h"
 #include "panels/AddGridUI.h"
 #include "panels/UI_Prop.h"
 #include "panels/UI_Revive.h"
@@ -90,6 +92,8 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     scenes->registerUI(uiflag::Supply, [](const std::string& name) -> UI_Base* { return UI_Supply::create(name); });
     scenes->registerUI(uiflag::GetItem, [](const std::string& name) -> UI_Base* { return UI_GetItem::create(name); });
     scenes->registerUI(uiflag::RewardBox, [](const std::string& name) -> UI_Base* { return RewardBoxUI::create(name); });
+    scenes->registerUI(uiflag::Task, [](const std::string& name) -> UI_Base* { return UI_Task::create(name); });
+    scenes->registerUI(uiflag::Lucky, [](const std::string& name) -> UI_Base* { return UI_LuckyDraw::create(name); });
 }
 
 void Mgr_App::initGeometry() {

@@ -313,6 +313,11 @@ std::string UITool::formatInt(const std::string& pattern, int value) {
     return pattern;
 }
 
+std::string UITool::formatInt(const std::string& pattern, int first, int second) {
+    // A number never holds a '%', so the second pass finds the next conversion.
+    return formatInt(formatInt(pattern, first), second);
+}
+
 // ---------------------------------------------------------------- flight paths
 
 engine::FiniteTimeAction* UITool::flyTo(const Vec2& point, float duration) {

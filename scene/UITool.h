@@ -44,6 +44,9 @@ public:
     // `value`; every other character, '%' included, is printed as it is, so a
     // damaged translation cannot read arguments that were never passed.
     static std::string formatInt(const std::string& pattern, int value);
+    // The same with two integers, in order: the first conversion takes
+    // `first`, the next one `second`.
+    static std::string formatInt(const std::string& pattern, int first, int second);
     // Unified sizing on for a widget; the name is not consulted.
     static void unifySizeEnabled(engine::Node* node, const std::string& name);
     // The whole part of size.width / n; 0 when n is 0.
