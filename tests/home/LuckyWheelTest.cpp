@@ -12,13 +12,13 @@
 #include "home/UI_LuckyDraw.h"
 #include "platform/base/Random.h"
 #include "storage/CState.h"
-#include "tests/panels/RewardKit.h"
+#include "tests/support/HomePanelKit.h"
 #include "tests/support/SaveKit.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-using rewardkit::RewardPanelTest;
+using homekit::HomePanelTest;
 
 struct Prize {
     const char* id;
@@ -36,10 +36,10 @@ unsigned seedFor(bool grows) {
     }
 }
 
-class LuckyWheel : public RewardPanelTest {
+class LuckyWheel : public HomePanelTest {
 protected:
     void SetUp() override {
-        RewardPanelTest::SetUp();
+        HomePanelTest::SetUp();
         registerWheel();
         for (ItemID id : {ItemID::Gold, ItemID::Undo, ItemID::Refresh, ItemID::Hint}) data()->getItem(id)->amount = 0;
     }

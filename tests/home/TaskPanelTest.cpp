@@ -15,17 +15,17 @@
 #include "platform/skeletal/SkeletalAnimationState.h"
 #include "platform/ui/LoadingBar.h"
 #include "storage/CState.h"
-#include "tests/panels/RewardKit.h"
+#include "tests/support/HomePanelKit.h"
 
 namespace {
 
 namespace sk = engine::skeletal;
-using rewardkit::RewardPanelTest;
+using homekit::HomePanelTest;
 
-class TaskPanel : public RewardPanelTest {
+class TaskPanel : public HomePanelTest {
 protected:
     void SetUp() override {
-        RewardPanelTest::SetUp();
+        HomePanelTest::SetUp();
         manager()->registerUI(uiflag::Task, [](const std::string& n) -> UI_Base* { return UI_Task::create(n); });
     }
     // An Active task of set 4 whose stages have these targets and states,
