@@ -15,7 +15,9 @@
 #include "game/UI_Game.h"
 #include "home/UI_Farm.h"
 #include "home/UI_Level.h"
+#include "home/UI_LuckyDraw.h"
 #include "home/UI_Request.h"
+#include "home/UI_Task.h"
 #include "panels/AddGridUI.h"
 #include "panels/UI_Prop.h"
 #include "panels/UI_Revive.h"
@@ -103,6 +105,8 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     scenes->registerUI(uiflag::Pause, [](const std::string& name) -> UI_Base* { return UI_Pause::create(name); });
     scenes->registerUI(uiflag::Success, [](const std::string& name) -> UI_Base* { return UI_Success::create(name); });
     scenes->registerUI(uiflag::ChallengeGame, [](const std::string& name) -> UI_Base* { return ChallengeGameUI::create(name); });
+    scenes->registerUI(uiflag::Task, [](const std::string& name) -> UI_Base* { return UI_Task::create(name); });
+    scenes->registerUI(uiflag::Lucky, [](const std::string& name) -> UI_Base* { return UI_LuckyDraw::create(name); });
 }
 
 void Mgr_App::initGeometry() {

@@ -68,9 +68,12 @@ float restOf(float pause) { return std::isfinite(pause) ? std::max(0.0f, pause) 
 
 // ---------------------------------------------------------------- text
 
-std::string UITool::formatInt(const std::string& format, int value) {
+namespace {
+
+// Fills the first `count` integer placeholders of `format` in order; see formatInt.
+std::string formatInts(const std::string& format, const int* values, std::size_t count) {
     std::string out;
-    bool used = false;
+    std::size_t used = 0;
     std::size_t i = 0;
     while (i < format.size()) {
         if (format[i] != '%') {
@@ -96,19 +99,28 @@ std::string UITool::formatInt(const std::string& format, int value) {
             digits();
         }
         const bool isInt = j < format.size() && (format[j] == 'd' || format[j] == 'i');
-        if (used || !isInt) {
+        if (used == count || !isInt) {
             out += format[i++];
             continue;
         }
         const std::string spec = format.substr(i, j - i) + 'd';
         // Width and precision stop at 99, so 128 bytes always hold it.
         char buffer[128];
-        const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+        const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), values[used]);
         if (n > 0) out.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
-        used = true;
+        ++used;
         i = j + 1;
     }
     return out;
+}
+
+} // namespace
+
+std::string UITool::formatInt(const std::string& format, int value) { return formatInts(format, &value, 1); }
+
+std::string UITool::formatInt(const std::string& format, int first, int second) {
+    const int values[] = {first, second};
+    return formatInts(format, values, 2);
 }
 
 std::string UITool::formatText(const std::string& key, int value) {

@@ -50,6 +50,9 @@ public:
     // further placeholders included, is printed as it stands. Translations
     // come from files, so they are never handed to printf as formats.
     static std::string formatInt(const std::string& format, int value);
+    // The same with two integers: the first placeholder shows `first`, the
+    // next `second`.
+    static std::string formatInt(const std::string& format, int first, int second);
     // The language text under `key` through formatInt.
     static std::string formatText(const std::string& key, int value);
     // For a text or bitmap-font text widget; any other node is left alone.

@@ -361,4 +361,15 @@ TEST_F(UIToolTest, TouchWalkHooksTouchEnabledButtonsImagesAndLayoutsAndAppliesMa
     EXPECT_EQ(log, std::vector<std::string>{"Btn"});
 }
 
+TEST_F(UIToolTest, FormatIntWithTwoFillsTheFirstTwoIntegersInOrder) {
+    struct Row {
+        const char* pattern;
+        const char* expected;
+    };
+    for (const Row& row : {Row{"Win %d more (stage %d)", "Win 7 more (stage 2)"}, Row{"%d%d%d", "72%d"},
+                           Row{"stage %d", "stage 7"}, Row{"none", "none"}, Row{"%s %d %x %i", "%s 7 %x 2"},
+                           Row{"%%d and %d", "%d and 7"}, Row{"%", "%"}, Row{"%2d/%-3d|", " 7/2  |"}})
+        EXPECT_EQ(UITool::formatInt(row.pattern, 7, 2), row.expected) << row.pattern;
+}
+
 } // namespace
