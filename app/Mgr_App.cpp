@@ -18,6 +18,10 @@
 #include "home/UI_LuckyDraw.h"
 #include "home/UI_Request.h"
 #include "home/UI_Task.h"
+#include "home/UI_Exit.h"
+#include "home/UI_Language.h"
+#include "home/UI_Rate.h"
+#include "home/UI_Set.h"
 #include "panels/AddGridUI.h"
 #include "panels/UI_Prop.h"
 #include "panels/UI_Revive.h"
@@ -107,6 +111,11 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     scenes->registerUI(uiflag::ChallengeGame, [](const std::string& name) -> UI_Base* { return ChallengeGameUI::create(name); });
     scenes->registerUI(uiflag::Task, [](const std::string& name) -> UI_Base* { return UI_Task::create(name); });
     scenes->registerUI(uiflag::Lucky, [](const std::string& name) -> UI_Base* { return UI_LuckyDraw::create(name); });
+    scenes->registerUI(uiflag::Set, [](const std::string& name) -> UI_Base* { return UI_Set::create(name); });
+    scenes->registerUI(uiflag::Language, [](const std::string& name) -> UI_Base* { return UI_Language::create(name); });
+    scenes->registerUI(uiflag::Rate, [](const std::string& name) -> UI_Base* { return UI_Rate::create(name); });
+    scenes->registerUI(uiflag::Exit, [](const std::string& name) -> UI_Base* { return UI_Exit::create(name); });
+    UI_Exit::setAppEnd([] { Mgr_App::getInstance()->onDestory(); });
 }
 
 void Mgr_App::initGeometry() {

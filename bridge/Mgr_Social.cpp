@@ -84,6 +84,10 @@ void Mgr_Social::onResume() {
 
 void Mgr_Social::onRateCallback(int result) { settleRate(result); }
 
+void Mgr_Social::dropRateCallback() {
+    if (rateCallback) rateCallback = [](int) {};
+}
+
 void Mgr_Social::settleRate(int result) {
     // Out of the slot first: a second resume from inside the callback answers nothing.
     Callback pending = std::move(rateCallback);

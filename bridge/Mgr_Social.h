@@ -50,6 +50,9 @@ public:
     // to the foreground, or decline at once (2).
     void rateGame(bool open, Callback callback);
     void onRateCallback(int result);
+    // The panel waiting for the answer has gone: its callback is let go,
+    // and the return is still judged and reported.
+    void dropRateCallback();
     int64_t getRateTime() const { return rateTime; }
 
     // The next cross-promotion picture, 0 to 7 round.
