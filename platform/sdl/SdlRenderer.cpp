@@ -31,10 +31,11 @@ namespace engine {
 
 namespace {
 
-// Armatures have no art of their own here: a box of this size (design units)
+// An armature whose atlas cannot be read: a box of this size (design units)
 // stands in for one without a content size.
 constexpr float kArmatureBox = 120;
-// Frames before a missing background picture is looked for again.
+// Frames before a missing background picture or atlas sheet is looked for
+// again.
 constexpr unsigned long long kMissingRetryFrames = 120;
 
 unsigned char mul(unsigned char a, unsigned char b) { return static_cast<unsigned char>((a * b + 127) / 255); }
@@ -482,8 +483,63 @@ bool SdlRenderer::drawParticles(ParticleSystemQuad* particles, const AffineTrans
     return true;
 }
 
+Texture2D* SdlRenderer::atlasSheet(const skeletal::TextureAtlasData* atlas) {
+    if (!atlas || atlas->imageFile.empty()) return nullptr;
+    // A sheet that is not there is not looked for on disk every frame.
+    const std::string key = "atlas:" + atlas->imageFile;
+    auto missing = _missingBackgrounds.find(key);
+    if (missing != _missingBackgrounds.end() && _frameNumber - missing->second < kMissingRetryFrames) return nullptr;
+    Texture2D* sheet = TextureCache::getInstance()->addImage(atlas->imageFile);
+    if (sheet)
+        _missingBackgrounds.erase(key);
+    else
+        _missingBackgrounds[key] = _frameNumber;
+    return sheet;
+}
+
 bool SdlRenderer::drawArmature(skeletal::ArmatureDisplay* armature, const AffineTransform& m) {
     if (armature->isDisposed() || !armature->getArmature()) return false;
+    const skeletal::TextureAtlasData* atlas = armature->getTextureAtlas();
+    Texture2D* sheet = atlasSheet(atlas);
+    SdlCanvas::Image image;
+    image.texture = sheet ? _canvas->getTextureCache().get(sheet) : nullptr;
+    if (!image.texture) return drawArmatureStandIn(armature, m);
+    image.textureWidth = sheet->getPixelsWide();
+    image.textureHeight = sheet->getPixelsHigh();
+    // A sheet saved at another size than its atlas says keeps its parts.
+    const float kx = atlas->width > 0 ? static_cast<float>(image.textureWidth) / atlas->width : 1;
+    const float ky = atlas->height > 0 ? static_cast<float>(image.textureHeight) / atlas->height : 1;
+    const Color4B node = tintOf(armature);
+    const auto channel = [](unsigned char n, float k) {
+        return mul(n, static_cast<unsigned char>(std::lround(std::clamp(k, 0.0f, 1.0f) * 255)));
+    };
+    bool drew = false;
+    for (skeletal::Slot* slot : armature->getArmature()->getSlots()) {
+        // A node of the game's shows in the slot's place, drawn as itself.
+        if (!slot->showsOwnDisplay() || !slot->getDisplay()->isVisible()) continue;
+        const skeletal::SkeletonData::Display* display = slot->getDisplayData();
+        const skeletal::TextureAtlasData::SubTexture* part = display ? atlas->findSubTexture(display->name) : nullptr;
+        if (!part || !(part->width > 0) || !(part->height > 0)) continue;
+        const skeletal::SkeletonData::Color& c = slot->getColor();
+        const Color4B tint{channel(node.r, c.red), channel(node.g, c.green), channel(node.b, c.blue),
+                           mul(channel(node.a, c.alpha), slot->getDisplay()->getOpacity())};
+        if (tint.a == 0) continue;
+        image.src = Rect(part->x * kx, part->y * ky, part->width * kx, part->height * ky);
+        // Centred on its frame (the untrimmed picture); the trimmed part sits
+        // in it from the frame's top left (the file's space is y down).
+        const float fw = part->frameWidth > 0 ? part->frameWidth : part->width;
+        const float fh = part->frameHeight > 0 ? part->frameHeight : part->height;
+        const Rect dst(-fw / 2 - part->frameX, fh / 2 + part->frameY - part->height, part->width, part->height);
+        const skeletal::Bone* bone = slot->getParent();
+        const AffineTransform place = (bone ? bone->getGlobalTransform() : AffineTransform::identity()) *
+                                      skeletal::Bone::toNodeSpace(display->transform);
+        _canvas->drawImage(image, dst, m * place, tint);
+        drew = true;
+    }
+    return drew;
+}
+
+bool SdlRenderer::drawArmatureStandIn(skeletal::ArmatureDisplay* armature, const AffineTransform& m) {
     const unsigned char opacity = armature->getDisplayedOpacity();
     const Size& cs = armature->getContentSize();
     Rect box(Vec2::ZERO, cs);

@@ -19,8 +19,10 @@ class Node;
 class ParticleSystemQuad;
 class ProgressTimer;
 class Sprite;
+class Texture2D;
 namespace skeletal {
 class ArmatureDisplay;
+class TextureAtlasData;
 }
 namespace ui {
 class Button;
@@ -105,7 +107,12 @@ private:
     // size, the picture's size around the widget's anchor.
     static Rect pictureBox(const Node* owner, const Sprite* picture);
     bool drawParticles(ParticleSystemQuad* particles, const AffineTransform& m);
+    // Each slot's image cut from the armature's atlas, on its bone's pose,
+    // in the slots' order; the labelled stand-in when the atlas cannot be read.
     bool drawArmature(skeletal::ArmatureDisplay* armature, const AffineTransform& m);
+    bool drawArmatureStandIn(skeletal::ArmatureDisplay* armature, const AffineTransform& m);
+    // The atlas's sheet, or nullptr (a missing one is tried again now and then).
+    Texture2D* atlasSheet(const skeletal::TextureAtlasData* atlas);
     // A sprite's picture as the canvas takes it, with where it lies in the
     // sprite's content box; false when it has no drawable texture.
     bool spriteImage(Sprite* sprite, SdlCanvas::Image& image, Rect& dst);
@@ -119,7 +126,8 @@ private:
     Rect clipOfChildren(const Node* node, const AffineTransform& toPixels, const Rect& content);
 
     std::unordered_map<const Node*, Clip> _clips;
-    // Background pictures found missing, with the frame they were last tried.
+    // Background pictures and atlas sheets found missing, with the frame
+    // they were last tried.
     std::unordered_map<std::string, unsigned long long> _missingBackgrounds;
     unsigned long long _frameNumber = 0;
     SDL_Renderer* _renderer = nullptr;

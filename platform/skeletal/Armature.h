@@ -37,6 +37,9 @@ public:
     // Moves the animations by `dt` seconds, then hands the ends of plays to
     // the display's listeners, in order. The display's frame update calls it.
     void advanceTime(float dt);
+    // Sets bones and slots to the playing clip's pose at its current time
+    // (the setup pose without a clip), then places the slot displays.
+    void applyPose();
     // Places every slot display on its bone again.
     void updateTransforms();
 

@@ -8,6 +8,7 @@
 #include "platform/skeletal/Armature.h"
 #include "platform/scene/Node.h"
 #include "platform/skeletal/SkeletalEventObject.h"
+#include "platform/skeletal/TextureAtlasData.h"
 
 namespace engine::skeletal {
 
@@ -38,6 +39,11 @@ public:
     void dispose();
     bool isDisposed() const { return _disposed; }
 
+    // The atlas the slots' images are cut from; nullptr when none was loaded
+    // for the armature.
+    const TextureAtlasData* getTextureAtlas() const { return _atlas.get(); }
+    void setTextureAtlas(std::shared_ptr<const TextureAtlasData> atlas) { _atlas = std::move(atlas); }
+
     void setEventDispatcherEnabled(bool enabled) { _eventsEnabled = enabled; }
     bool isEventDispatcherEnabled() const { return _eventsEnabled; }
     // Several listeners of one type run in the order they were added.
@@ -56,6 +62,7 @@ protected:
 
 private:
     std::unique_ptr<Armature> _armature;
+    std::shared_ptr<const TextureAtlasData> _atlas;
     struct Registered {
         std::string type;
         Listener fn;

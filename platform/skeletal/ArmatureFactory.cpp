@@ -49,9 +49,13 @@ ArmatureFactory* ArmatureFactory::getInstance() {
 
 ArmatureFactory::ArmatureFactory() = default;
 
+std::string ArmatureFactory::fullPath(const std::string& path) const {
+    return path.empty() || path.front() == '/' || _assetRoot.empty() ? path : _assetRoot + "/" + path;
+}
+
 bool ArmatureFactory::readAsset(const std::string& path, std::string& out) const {
     if (path.empty()) return false;
-    const std::string full = path.front() == '/' || _assetRoot.empty() ? path : _assetRoot + "/" + path;
+    const std::string full = fullPath(path);
     FileUtils* fu = FileUtils::getInstance();
     if (!fu->isFileExist(full)) return false;
     out = fu->getStringFromFile(full);
@@ -81,6 +85,13 @@ const TextureAtlasData* ArmatureFactory::loadTextureAtlasData(const std::string&
     if (!readAsset(filePath, bytes)) return nullptr;
     std::optional<TextureAtlasData> atlas = SkeletalDataReader::readTextureAtlas(bytes);
     if (!atlas) return nullptr;
+    if (!atlas->imagePath.empty()) {
+        const std::string full = fullPath(filePath);
+        const auto slash = full.find_last_of("/\\");
+        atlas->imageFile = atlas->imagePath.front() == '/' || slash == std::string::npos
+                               ? atlas->imagePath
+                               : full.substr(0, slash + 1) + atlas->imagePath;
+    }
     if (!name.empty()) atlas->name = name;
     if (atlas->name.empty()) atlas->name = baseName(filePath, "_tex.json");
     if (const TextureAtlasData* cached = getTextureAtlasData(atlas->name)) return cached;
@@ -90,10 +101,19 @@ const TextureAtlasData* ArmatureFactory::loadTextureAtlasData(const std::string&
 
 ArmatureDisplay* ArmatureFactory::buildArmatureDisplay(const std::string& armatureName,
                                                        const std::string& dragonBonesName, const std::string&,
-                                                       const std::string&) {
+                                                       const std::string& textureAtlasName) {
     for (const auto& data : _skeletons) {
         if (!dragonBonesName.empty() && data->name != dragonBonesName) continue;
-        if (data->findArmature(armatureName)) return ArmatureDisplay::create(data, armatureName);
+        if (!data->findArmature(armatureName)) continue;
+        ArmatureDisplay* display = ArmatureDisplay::create(data, armatureName);
+        if (!display) return nullptr;
+        const std::string& atlasName = textureAtlasName.empty() ? data->name : textureAtlasName;
+        for (const auto& atlas : _atlases)
+            if (atlas->name == atlasName) {
+                display->setTextureAtlas(atlas);
+                break;
+            }
+        return display;
     }
     return nullptr;
 }

@@ -31,9 +31,10 @@ public:
                                                  float scale = 1.0f);
 
     // An autoreleased display, or nullptr for an unknown armature. With an
-    // empty data name every cached skeleton is searched, in load order. Skin
-    // and atlas names are accepted for the caller's sake: this runtime does
-    // not draw.
+    // empty data name every cached skeleton is searched, in load order. The
+    // display's images come from the atlas of that name, else the one named
+    // as the skeleton data (none when neither is loaded). The skin name is
+    // accepted for the caller's sake: the first skin is shown.
     ArmatureDisplay* buildArmatureDisplay(const std::string& armatureName, const std::string& dragonBonesName = "",
                                           const std::string& skinName = "", const std::string& textureAtlasName = "");
 
@@ -47,6 +48,8 @@ public:
 
 private:
     ArmatureFactory();
+    // A relative path under the asset root.
+    std::string fullPath(const std::string& path) const;
     // The one place that reads an asset file.
     bool readAsset(const std::string& path, std::string& out) const;
 

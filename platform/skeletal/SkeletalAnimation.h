@@ -47,6 +47,8 @@ public:
     // Name of the animation started last, kept after it stops or completes.
     const std::string& getLastAnimationName() const { return _lastName; }
     AnimationState* getLastAnimationState() const { return _current.get(); }
+    // Frames per second of the clips' timelines.
+    float getFrameRate() const { return _frameRate; }
     // The current play when it has that name, else nullptr.
     AnimationState* getState(const std::string& name) const;
 

@@ -18,16 +18,27 @@ void Bone::setOffsetRotation(float degrees) {
 void Bone::updateGlobal() {
     // The file's space is y-down; the node tree's is y-up. A clockwise turn
     // stays clockwise on screen.
-    const float rad = -(_origin.rotation + _offsetRotation) * 3.14159265358979323846f / 180.0f;
-    const float cs = std::cos(rad), sn = std::sin(rad);
-    AffineTransform local;
-    local.a = cs * _origin.scaleX;
-    local.b = sn * _origin.scaleX;
-    local.c = -sn * _origin.scaleY;
-    local.d = cs * _origin.scaleY;
-    local.tx = _origin.x;
-    local.ty = -_origin.y;
+    SkeletonData::Transform t = _origin;
+    t.x += _pose.x;
+    t.y += _pose.y;
+    t.rotation += _pose.rotation + _offsetRotation;
+    t.scaleX *= _pose.scaleX;
+    t.scaleY *= _pose.scaleY;
+    const AffineTransform local = toNodeSpace(t);
     _global = _parent ? _parent->_global * local : local;
+}
+
+AffineTransform Bone::toNodeSpace(const SkeletonData::Transform& t) {
+    const float rad = -t.rotation * 3.14159265358979323846f / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    AffineTransform m;
+    m.a = cs * t.scaleX;
+    m.b = sn * t.scaleX;
+    m.c = -sn * t.scaleY;
+    m.d = cs * t.scaleY;
+    m.tx = t.x;
+    m.ty = -t.y;
+    return m;
 }
 
 } // namespace engine::skeletal

@@ -16,12 +16,18 @@ class SkeletalDataReader {
 public:
     // Members read: "name", "frameRate", "armature": [{"name", "frameRate",
     // "bone": [{"name", "parent", "transform": {"x", "y", "skY" or "rotate",
-    // "scX", "scY"}}], "slot": [{"name", "parent"}], "animation": [{"name",
-    // "duration", "playTimes"}]}]. `scale` multiplies bone positions.
+    // "scX", "scY"}}], "slot": [{"name", "parent", "displayIndex", "color":
+    // {"aM", "rM", "gM", "bM"}}], "skin": [{"slot": [{"name", "display":
+    // [{"name", "type", "transform"}]}]}] (the first skin), "animation":
+    // [{"name", "duration", "playTimes", "bone": [{"name", "translateFrame",
+    // "rotateFrame", "scaleFrame"}], "slot": [{"name", "colorFrame",
+    // "displayFrame"}]}]}], each frame with "duration", "tweenEasing" and its
+    // values. `scale` multiplies bone, display and translation positions.
     static std::optional<SkeletonData> readSkeleton(std::string_view json, float scale = 1.0f);
 
     // Members read: "name", "imagePath", "width", "height", "SubTexture":
-    // [{"name", "x", "y", "width", "height"}].
+    // [{"name", "x", "y", "width", "height", "frameX", "frameY",
+    // "frameWidth", "frameHeight"}].
     static std::optional<TextureAtlasData> readTextureAtlas(std::string_view json);
 };
 

@@ -8,11 +8,29 @@
 
 namespace engine::skeletal {
 
-Slot::Slot(Armature* armature, std::string name, Bone* parent, int drawOrder)
-    : _armature(armature), _name(std::move(name)), _parent(parent), _drawOrder(drawOrder) {
+Slot::Slot(Armature* armature, const SkeletonData::Slot& data, Bone* parent, int drawOrder)
+    : _armature(armature),
+      _data(&data),
+      _name(data.name),
+      _parent(parent),
+      _drawOrder(drawOrder),
+      _displayIndex(data.displayIndex),
+      _color(data.color) {
     Node* node = Node::create();
     if (node) node->setName(_name);
+    _ownDisplay = node;
     setDisplay(node);
+}
+
+const SkeletonData::Display* Slot::getDisplayData() const {
+    if (_displayIndex < 0 || static_cast<std::size_t>(_displayIndex) >= _data->displays.size()) return nullptr;
+    const SkeletonData::Display& d = _data->displays[static_cast<std::size_t>(_displayIndex)];
+    return d.name.empty() ? nullptr : &d;
+}
+
+void Slot::setAnimated(int displayIndex, const SkeletonData::Color& color) {
+    _displayIndex = displayIndex;
+    _color = color;
 }
 
 void Slot::setDisplay(Node* display) {

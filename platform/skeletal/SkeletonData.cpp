@@ -14,6 +14,12 @@ int SkeletonData::Armature::findBone(const std::string& boneName) const {
     return -1;
 }
 
+int SkeletonData::Armature::findSlot(const std::string& slotName) const {
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].name == slotName) return static_cast<int>(i);
+    return -1;
+}
+
 const SkeletonData::Armature* SkeletonData::findArmature(const std::string& armatureName) const {
     for (const Armature& a : armatures)
         if (a.name == armatureName) return &a;
