@@ -15,6 +15,10 @@
 #include "home/UI_Farm.h"
 #include "home/UI_Level.h"
 #include "home/UI_Request.h"
+#include "home/NewThemeUI.h"
+#include "home/StarGameUI.h"
+#include "home/UI_Star.h"
+#include "home/UI_Theme.h"
 #include "panels/AddGridUI.h"
 #include "panels/UI_Prop.h"
 #include "panels/UI_Revive.h"
@@ -90,6 +94,11 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     scenes->registerUI(uiflag::Supply, [](const std::string& name) -> UI_Base* { return UI_Supply::create(name); });
     scenes->registerUI(uiflag::GetItem, [](const std::string& name) -> UI_Base* { return UI_GetItem::create(name); });
     scenes->registerUI(uiflag::RewardBox, [](const std::string& name) -> UI_Base* { return RewardBoxUI::create(name); });
+    scenes->registerUI(uiflag::Star, [](const std::string& name) -> UI_Base* { return UI_Star::create(name); });
+    scenes->registerUI(uiflag::StarGame, [](const std::string& name) -> UI_Base* { return StarGameUI::create(name); });
+    scenes->registerUI(uiflag::Theme, [](const std::string& name) -> UI_Base* { return UI_Theme::create(name); });
+    scenes->registerUI(uiflag::ThemeGame, [](const std::string& name) -> UI_Base* { return UI_Theme::create(name); });
+    scenes->registerUI(uiflag::NewTheme, [](const std::string& name) -> UI_Base* { return NewThemeUI::create(name); });
 }
 
 void Mgr_App::initGeometry() {
