@@ -22,6 +22,10 @@
 #include "home/UI_Language.h"
 #include "home/UI_Rate.h"
 #include "home/UI_Set.h"
+#include "home/NewThemeUI.h"
+#include "home/StarGameUI.h"
+#include "home/UI_Star.h"
+#include "home/UI_Theme.h"
 #include "panels/AddGridUI.h"
 #include "panels/UI_Prop.h"
 #include "panels/UI_Revive.h"
@@ -116,6 +120,11 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     scenes->registerUI(uiflag::Rate, [](const std::string& name) -> UI_Base* { return UI_Rate::create(name); });
     scenes->registerUI(uiflag::Exit, [](const std::string& name) -> UI_Base* { return UI_Exit::create(name); });
     UI_Exit::setAppEnd([] { Mgr_App::getInstance()->onDestory(); });
+    scenes->registerUI(uiflag::Star, [](const std::string& name) -> UI_Base* { return UI_Star::create(name); });
+    scenes->registerUI(uiflag::StarGame, [](const std::string& name) -> UI_Base* { return StarGameUI::create(name); });
+    scenes->registerUI(uiflag::Theme, [](const std::string& name) -> UI_Base* { return UI_Theme::create(name); });
+    scenes->registerUI(uiflag::ThemeGame, [](const std::string& name) -> UI_Base* { return UI_Theme::create(name); });
+    scenes->registerUI(uiflag::NewTheme, [](const std::string& name) -> UI_Base* { return NewThemeUI::create(name); });
 }
 
 void Mgr_App::initGeometry() {

@@ -54,13 +54,14 @@ TEST_F(SaveFrameTest, AFirstStartStoresEveryRecordInItsExactText) {
     for (int i = 1; i < 6; ++i) EXPECT_EQ(store().value("theme_" + std::to_string(i)), R"({"state":12})") << i;
     EXPECT_EQ(store().value("star_0"), R"({"state":1,"amount":0})");
     EXPECT_EQ(store().value("star_39"), R"({"state":12,"amount":0})");
+    EXPECT_EQ(store().value("star_79"), R"({"state":12,"amount":0})");
     // Nothing under a key of its own making.
     EXPECT_EQ(store().value(""), "");
     EXPECT_EQ(store().value("reserved_2"), "");
 
     EXPECT_EQ(data()->currentLevel(), 1);
     EXPECT_EQ(data()->getUseTheme(), 0);
-    EXPECT_EQ(data()->getStar().count, 40);
+    EXPECT_EQ(data()->getStar().count, 80);
     // The last load step left it all on disk.
     EXPECT_EQ(store().ops().back(), "flush");
 }

@@ -467,6 +467,16 @@ void addThemes(Sheet& s, Output& out, FontCache& fonts) {
 
 }  // namespace
 
+// ---- star ladder -------------------------------------------------------------
+
+// A stage not yet reached: the cell's card, greyed, loaded as a file.
+void saveStarStageLocked(Output& out, FontCache& fonts) {
+    Canvas k(700, 200, fonts);
+    k.fill(Mesh::roundRect(0, 0, 700, 200, 28), hex(0xA89A8C));
+    k.fill(Mesh::roundRect(5, 5, 690, 190, 24), hex(0xD8D0C6), hex(0xBDB2A6));
+    out.savePng("res/starStageLocked.png", k);
+}
+
 void UiArt::generate(Output& out, FontCache& fonts) {
     {
         Sheet common(fonts, 1024);
@@ -509,6 +519,7 @@ void UiArt::generate(Output& out, FontCache& fonts) {
     }
     clouds.fill(Mesh::rect(0, 330, 810, 90), Rgba(255, 255, 255));
     out.savePng("res/maps/MapCloud.png", clouds);
+    saveStarStageLocked(out, fonts);
 }
 
 } // namespace art
