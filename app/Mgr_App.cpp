@@ -12,6 +12,8 @@
 #include "game/GameBg.h"
 #include "game/Mgr_Game.h"
 #include "game/UI_Game.h"
+#include "game/UI_EditorLevel.h"
+#include "game/UI_EditorStart.h"
 #include "home/UI_Farm.h"
 #include "home/UI_Level.h"
 #include "home/UI_Request.h"
@@ -90,6 +92,9 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     scenes->registerUI(uiflag::Supply, [](const std::string& name) -> UI_Base* { return UI_Supply::create(name); });
     scenes->registerUI(uiflag::GetItem, [](const std::string& name) -> UI_Base* { return UI_GetItem::create(name); });
     scenes->registerUI(uiflag::RewardBox, [](const std::string& name) -> UI_Base* { return RewardBoxUI::create(name); });
+    // Developer tools: no panel of the game opens them.
+    scenes->registerUI(uiflag::EditorStart, [](const std::string& name) -> UI_Base* { return UI_EditorStart::create(name); });
+    scenes->registerUI(uiflag::EditorLevel, [](const std::string& name) -> UI_Base* { return UI_EditorLevel::create(name); });
 }
 
 void Mgr_App::initGeometry() {
