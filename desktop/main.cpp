@@ -8,6 +8,7 @@
 //            [--script FILE] [--print-store] [--store-set KEY=TEXT]... [--stats-log FILE]
 //            [--now "Y-M-D h:m:s"]
 //            [--supply] [--panel NAME[:DATA]]
+//            [--editor LEVEL[:DIR]]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
@@ -34,6 +35,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/UserDefault.h"
 #include "desktop/PanelRun.h"
+#include "game/UI_EditorLevel.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/sdl/DesktopHost.h"
@@ -108,6 +110,9 @@ void usage(std::FILE* to) {
         "                      supply box (video by --video-answer) and take its rewards; the run\n"
         "                      ends with a line of the stock in the store\n"
         "  --panel NAME[:DATA] after start-up, open the panel NAME with DATA (UIGetItem: ID:N got)\n"
+        "  --editor LEVEL[:DIR] after start-up, open the level editor on LEVEL (a developer's\n"
+        "                      tool no panel opens); its save button writes DIR/level_LEVEL.json\n"
+        "                      (default: the folder editor/ beside the saved records)\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
         "state, score, stars and result.\n"
         "\n"
@@ -327,6 +332,14 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v || !*v) return badValue(a, v);
             panelOptions.panel = v;
+        } else if (a == "--editor") {
+            const char* v = value();
+            const std::string s = v ? v : "";
+            const std::string::size_type colon = s.find(':');
+            const std::string level = s.substr(0, colon);
+            if (UI_EditorLevel::levelNumberOf(level) == 0) return badValue(a, v);
+            panelOptions.panel = "UI_EditorLevel:" + level;
+            if (colon != std::string::npos) UI_EditorLevel::setSaveFolder(s.substr(colon + 1));
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
