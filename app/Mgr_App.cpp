@@ -28,6 +28,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/GLView.h"
 #include "scene/Mgr_Guide.h"
+#include "scene/UI_Guide.h"
 #include "scene/Mgr_Scene.h"
 #include "scene/Mgr_Sound.h"
 #include "storage/LocalData.h"
@@ -95,6 +96,8 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     // Developer tools: no panel of the game opens them.
     scenes->registerUI(uiflag::EditorStart, [](const std::string& name) -> UI_Base* { return UI_EditorStart::create(name); });
     scenes->registerUI(uiflag::EditorLevel, [](const std::string& name) -> UI_Base* { return UI_EditorLevel::create(name); });
+    // The guide's overlay, for a guide something starts.
+    scenes->registerUI(uiflag::Guide, [](const std::string& name) -> UI_Base* { return UI_Guide::create(name); });
 }
 
 void Mgr_App::initGeometry() {
