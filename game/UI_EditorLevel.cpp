@@ -32,6 +32,9 @@ constexpr int kScaleTag = 1002;
 constexpr int kMaxLayers = 200;
 constexpr int kLastBatchLevel = 620;
 
+// Damaged documents keep their numbers within what the board reads.
+int onBoard(int v) { return std::clamp(v, -1000, 1000); }
+
 const ZDirection kSides[] = {ZDirection::Left, ZDirection::Right, ZDirection::Up, ZDirection::Down};
 
 // Fields of "LevelInfoPanel" whose "Text" child holds a number.
@@ -547,16 +550,16 @@ void UI_EditorLevel::loadGame(int level) {
         JsonTool::loadJson(path, doc);
         topLayer = std::clamp(JsonTool::GetInt(doc, "layers", 0), 1, kMaxLayers);
         if (const rapidjson::Value* b = JsonTool::findMember(doc, "border"); b && b->IsObject()) {
-            left = JsonTool::GetInt(*b, "left", left);
-            right = JsonTool::GetInt(*b, "right", right);
-            up = JsonTool::GetInt(*b, "up", up);
-            down = JsonTool::GetInt(*b, "down", down);
+            left = onBoard(JsonTool::GetInt(*b, "left", left));
+            right = onBoard(JsonTool::GetInt(*b, "right", right));
+            up = onBoard(JsonTool::GetInt(*b, "up", up));
+            down = onBoard(JsonTool::GetInt(*b, "down", down));
         }
         for (int z = 1; z <= topLayer; ++z) {
             const rapidjson::Value* list = JsonTool::findMember(doc, ("layer_" + std::to_string(z)).c_str());
             if (!list || !list->IsArray()) continue;
             for (const rapidjson::Value& at : list->GetArray()) {
-                const ZGrid3D cell(JsonTool::GetInt(at, "x", 0), JsonTool::GetInt(at, "y", 0), z);
+                const ZGrid3D cell(onBoard(JsonTool::GetInt(at, "x", 0)), onBoard(JsonTool::GetInt(at, "y", 0)), z);
                 if (tileAt(cell)) continue;
                 Card* tile = newTile(z);
                 if (!tile) continue;

@@ -304,4 +304,20 @@ TEST_F(LevelEditorTest, StartPanelOpensTheTypedLevel) {
     EXPECT_EQ(editor->getLayerMap().at(3).count(ZGrid3D(3, 3, 3)), 1u);
 }
 
+// Numbers beyond the board in a damaged document stay within it: the lines
+// and the zoom are computed from them.
+TEST_F(LevelEditorTest, DamagedDocumentLoadsWithinTheBoard) {
+    assets.put("levels/level_34.json",
+               "{\"layers\":2147483647,\"border\":{\"left\":-2147483648,\"up\":\"high\"},"
+               "\"layer_1\":[{\"x\":2147483647,\"y\":-2147483648},7,{\"x\":1}],\"amount\":\"two\"}");
+    UI_EditorLevel* editor = openEditor("34");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(lines(editor), "-1000 7 -7 8");
+    EXPECT_EQ(editor->getTopLayer(), 200);
+    EXPECT_EQ(editor->getLayerMap().at(1).count(ZGrid3D(1000, -1000, 1)), 1u);
+    EXPECT_EQ(editor->getLayerMap().at(1).count(ZGrid3D(1, 0, 1)), 1u);
+    engine::Director::getInstance()->stepSeconds(0.4f);
+    EXPECT_NEAR(editor->getBoard()->getScale(), 7.0f / 1001, 1e-6f);
+}
+
 } // namespace
