@@ -13,6 +13,8 @@
 #include "game/GameBg.h"
 #include "game/Mgr_Game.h"
 #include "game/UI_Game.h"
+#include "game/UI_EditorLevel.h"
+#include "game/UI_EditorStart.h"
 #include "home/UI_Farm.h"
 #include "home/UI_Level.h"
 #include "home/UI_LuckyDraw.h"
@@ -42,6 +44,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/GLView.h"
 #include "scene/Mgr_Guide.h"
+#include "scene/UI_Guide.h"
 #include "scene/Mgr_Scene.h"
 #include "scene/Mgr_Sound.h"
 #include "storage/LocalData.h"
@@ -125,6 +128,11 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     scenes->registerUI(uiflag::Theme, [](const std::string& name) -> UI_Base* { return UI_Theme::create(name); });
     scenes->registerUI(uiflag::ThemeGame, [](const std::string& name) -> UI_Base* { return UI_Theme::create(name); });
     scenes->registerUI(uiflag::NewTheme, [](const std::string& name) -> UI_Base* { return NewThemeUI::create(name); });
+    // Developer tools: no panel of the game opens them.
+    scenes->registerUI(uiflag::EditorStart, [](const std::string& name) -> UI_Base* { return UI_EditorStart::create(name); });
+    scenes->registerUI(uiflag::EditorLevel, [](const std::string& name) -> UI_Base* { return UI_EditorLevel::create(name); });
+    // The guide's overlay, for a guide something starts.
+    scenes->registerUI(uiflag::Guide, [](const std::string& name) -> UI_Base* { return UI_Guide::create(name); });
 }
 
 void Mgr_App::initGeometry() {

@@ -7,7 +7,7 @@
 //            [--home-after N] [--seed N] [--save-dir DIR] [--levels K]
 //            [--script FILE] [--print-store] [--store-set KEY=TEXT]... [--stats-log FILE]
 //            [--now "Y-M-D h:m:s"]
-//            [--supply] [--panel NAME[:DATA]] [--challenge]
+//            [--supply] [--panel NAME[:DATA]] [--challenge] [--editor LEVEL[:DIR]]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
@@ -35,6 +35,7 @@
 #include "platform/io/AtomicFile.h"
 #include "platform/io/UserDefault.h"
 #include "desktop/PanelRun.h"
+#include "game/UI_EditorLevel.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/sdl/DesktopHost.h"
@@ -113,6 +114,9 @@ void usage(std::FILE* to) {
         "  --panel NAME[:DATA] after start-up, open the panel NAME with DATA (UIGetItem: ID:N got)\n"
         "  --challenge         after start-up, play a challenge stage; with --autoplay the runner\n"
         "                      takes sets of three, headless the run ends at the stage's end\n"
+        "  --editor LEVEL[:DIR] after start-up, open the level editor on LEVEL (a developer's\n"
+        "                      tool no panel opens); its save button writes DIR/level_LEVEL.json\n"
+        "                      (default: the folder editor/ beside the saved records)\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
         "state, score, stars and result.\n"
         "\n"
@@ -337,6 +341,14 @@ int main(int argc, char** argv) {
             panelOptions.panel = v;
         } else if (a == "--challenge") {
             challengeOptions.open = true;
+        } else if (a == "--editor") {
+            const char* v = value();
+            const std::string s = v ? v : "";
+            const std::string::size_type colon = s.find(':');
+            const std::string level = s.substr(0, colon);
+            if (UI_EditorLevel::levelNumberOf(level) == 0) return badValue(a, v);
+            panelOptions.panel = "UI_EditorLevel:" + level;
+            if (colon != std::string::npos) UI_EditorLevel::setSaveFolder(s.substr(colon + 1));
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;

@@ -219,6 +219,20 @@ public:
     bool haveChallenge() const;
     bool isChallengeLocked() const;
 
+    // ------------------------------------------------------------ guides
+    // The guide "guide_0" of the document's "guide" object with its stored
+    // progress; nothing calls it at start-up.
+    void initGuides(const rapidjson::Value& document);
+    std::vector<zone::Guide>& getGuides() { return guides; }
+    // The first Locked guide due at `level` becomes Unlocked; null when none.
+    zone::Guide* unlockGuide(int level);
+    // An interrupted guide starts over; the one that is ready at `level`.
+    zone::Guide* findGuide(int level);
+    // Null outside the list.
+    zone::Guide* getGuide(int index);
+    bool needGuide(int, int) const { return false; }
+    void saveGuide(zone::Guide*) {}
+
     // ------------------------------------------------------------ themes
     void initTheme();
     std::vector<zone::Theme>& getThemes(zone::ThemeType type = zone::ThemeType::Tile);
