@@ -8,6 +8,7 @@
 //            [--script FILE] [--print-store] [--store-set KEY=TEXT]... [--stats-log FILE]
 //            [--now "Y-M-D h:m:s"]
 //            [--supply] [--panel NAME[:DATA]]
+//            [--challenge-win]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
@@ -33,6 +34,7 @@
 #include "platform/base/WallClock.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/UserDefault.h"
+#include "desktop/ChallengeRun.h"
 #include "desktop/PanelRun.h"
 #include "platform/skeletal/ArmatureFactory.h"
 #include "platform/audio/AudioEngine.h"
@@ -109,6 +111,8 @@ void usage(std::FILE* to) {
         "  --supply            in the level of --level: once the supply timer has run out, open the\n"
         "                      supply box (video by --video-answer) and take its rewards; the run\n"
         "                      ends with a line of the stock in the store\n"
+        "  --challenge-win     each scene change to the challenge board without a board panel\n"
+        "                      opens the win panel as a won board would; the run prints the record\n"
         "  --panel NAME[:DATA] after start-up, open the panel NAME with DATA (UIGetItem: ID:N got)\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
         "state, score, stars and result.\n"
@@ -216,6 +220,7 @@ int main(int argc, char** argv) {
     bool framesGiven = false;
     LevelRun::Options levelOptions;
     PanelRun::Options panelOptions;
+    bool challengeWin = false;
     std::string saveDir;
     std::string scriptPath, statsLogPath;
     std::vector<std::pair<std::string, std::string>> storeSets;
@@ -331,6 +336,8 @@ int main(int argc, char** argv) {
             const char* v = value();
             if (!v || !*v) return badValue(a, v);
             panelOptions.panel = v;
+        } else if (a == "--challenge-win") {
+            challengeWin = true;
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
@@ -419,6 +426,7 @@ int main(int argc, char** argv) {
 
     int code = 0;
     PanelRun* panelRun = nullptr;
+    ChallengeRun* challengeRun = nullptr;
     auto runApp = [&](engine::Application& app, LevelRun* run) {
         if (!locale.empty()) app.setLocaleOverride(locale);
         app.setURLOpener(engine::DesktopUrlOpener().asOpener());
@@ -432,6 +440,7 @@ int main(int argc, char** argv) {
                 if (endWithScript && player.isDone()) engine::Director::getInstance()->end();
             });
         if (panelRun) panelRun->attach();
+        if (challengeRun) challengeRun->attach();
         code = host.run(app);
         if (code != 0) std::fprintf(stderr, "tiletray: %s\n", host.getError().c_str());
         if (code != 0 && !options.headless && !host.getRenderer())
@@ -455,8 +464,11 @@ int main(int argc, char** argv) {
         LevelRun run(levelOptions);
         PanelRun panels(panelOptions);
         panelRun = &panels;
+        ChallengeRun challenge(challengeWin);
+        challengeRun = &challenge;
         if (GameApplication* app = heldApplication()) runApp(*app, &run);
         if (panelOptions.supply) std::printf("%s\n", panels.summary().c_str());
+        if (challengeWin) std::printf("%s\n", challenge.summary().c_str());
         releaseApplication();
     }
     engine::AudioEngine::setBackend(nullptr);
