@@ -1,5 +1,6 @@
 #include "challenge/UI_Challenge.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/DateTime.h"
@@ -15,6 +16,7 @@ namespace {
 const char* const kAvatarFile = "prefabs/Avatar.csb";
 const char* const kAvatarAnimFile = "prefabs/AvatarAnim.csb";
 constexpr int kLastStage = StorageData::kChallengeStages;
+constexpr double kMaxLeft = 7 * 86400.0;
 
 void pushCover(UI_Base* panel, UIFlag flag, const std::string& data) {
     UiIntent intent;
@@ -64,7 +66,10 @@ void UI_Challenge::onUpdateA(float) {
     StorageData* data = StorageData::getInstance();
     if (!timerText || !data) return;
     const zone::Timer& timer = data->challengeTimer();
-    timerText->setString(DateTime::FormatNormal(static_cast<long>(timer.end - timer.current)));
+    // Past the end (the day's rollover not run yet) or a damaged timer reads
+    // as no time left, never as a negative or out-of-range count.
+    const double left = std::clamp(timer.end - timer.current, 0.0, kMaxLeft);
+    timerText->setString(DateTime::FormatNormal(static_cast<long>(left)));
 }
 
 engine::Node* UI_Challenge::updateLevel(int i) {

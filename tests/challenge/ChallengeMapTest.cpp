@@ -89,14 +89,22 @@ TEST_F(ChallengeMap, AMapWithNothingWonSinceStandsStillAndSavesNothing) {
 }
 
 TEST_F(ChallengeMap, TheTimeLeftInTheDayShowsOnThePlayButton) {
-    ladder(0, 0);
-    UI_Challenge* map = openMap();
-    ASSERT_NE(map, nullptr);
-    // The record's clock runs with the frames: half a second to spare for the next tick.
-    zone::Timer& timer = data()->challengeTimer();
-    timer.end = timer.current + 3 * 3600 + 5 * 60 + 9.5;
-    frames(6);
-    EXPECT_EQ(textOf(map->getPlayBtn()->getChildByName("Timer")), "03:05:09");
+    // Half a second to spare for the next tick: the record's clock runs with the frames.
+    struct Case {
+        double left;
+        const char* shown;
+    } cases[] = {{3 * 3600 + 5 * 60 + 9.5, "03:05:09"}, {-5, "00:00:00"}, {1e300, "168:00:00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        freshScene();
+        ladder(0, 0);
+        UI_Challenge* map = openMap();
+        ASSERT_NE(map, nullptr);
+        zone::Timer& timer = data()->challengeTimer();
+        timer.end = timer.current + c.left;
+        frames(6);
+        EXPECT_EQ(textOf(map->getPlayBtn()->getChildByName("Timer")), c.shown);
+    }
 }
 
 TEST_F(ChallengeMap, ButtonsAndTheBackKeyOnTheIdleMap) {
