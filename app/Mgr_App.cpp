@@ -3,6 +3,12 @@
 #include <new>
 
 #include "bridge/StatsListener.h"
+#include "challenge/ChallengeFailUI.h"
+#include "challenge/ChallengeLevelUI.h"
+#include "challenge/ChallengeRewardUI.h"
+#include "challenge/ChallengeStartUI.h"
+#include "challenge/ChallengeSucUI.h"
+#include "challenge/UI_Challenge.h"
 #include "bridge/Mgr_Ads.h"
 #include "bridge/Mgr_Remote.h"
 #include "bridge/Mgr_Social.h"
@@ -133,6 +139,13 @@ void Mgr_App::registerPanels(Mgr_Scene* scenes) {
     scenes->registerUI(uiflag::EditorLevel, [](const std::string& name) -> UI_Base* { return UI_EditorLevel::create(name); });
     // The guide's overlay, for a guide something starts.
     scenes->registerUI(uiflag::Guide, [](const std::string& name) -> UI_Base* { return UI_Guide::create(name); });
+    // The challenge map and its panels.
+    scenes->registerUI(uiflag::Challenge, [](const std::string& name) -> UI_Base* { return UI_Challenge::create(name); });
+    scenes->registerUI(uiflag::ChallengeLevel, [](const std::string& name) -> UI_Base* { return ChallengeLevelUI::create(name); });
+    scenes->registerUI(uiflag::ChallengeStart, [](const std::string& name) -> UI_Base* { return ChallengeStartUI::create(name); });
+    scenes->registerUI(uiflag::ChallengeSuc, [](const std::string& name) -> UI_Base* { return ChallengeSucUI::create(name); });
+    scenes->registerUI(uiflag::ChallengeFail, [](const std::string& name) -> UI_Base* { return ChallengeFailUI::create(name); });
+    scenes->registerUI(uiflag::ChallengeReward, [](const std::string& name) -> UI_Base* { return ChallengeRewardUI::create(name); });
 }
 
 void Mgr_App::initGeometry() {

@@ -120,7 +120,10 @@ void RewardBoxUI::randomReward(int n) {
     gold.id = itemName(ItemID::Gold);
     gold.amount = goldFor(kind, fraction());
     rewards.push_back(gold);
+    for (const Item& booster : drawBoosters(n - 1)) rewards.push_back(booster);
+}
 
+std::vector<Item> RewardBoxUI::drawBoosters(int count) {
     ItemID boosters[] = {ItemID::Undo, ItemID::Refresh, ItemID::Hint};
     std::random_device device("/dev/urandom");
     std::mt19937 engine(device());
@@ -128,12 +131,14 @@ void RewardBoxUI::randomReward(int n) {
         const int j = std::uniform_int_distribution<int>(i, 2)(engine);
         std::swap(boosters[i], boosters[j]);
     }
-    for (int i = 0; i < n - 1 && i < 3; ++i) {
+    std::vector<Item> drawn;
+    for (int i = 0; i < count && i < 3; ++i) {
         Item booster;
         booster.id = itemName(boosters[i]);
         booster.amount = 1;
-        rewards.push_back(booster);
+        drawn.push_back(booster);
     }
+    return drawn;
 }
 
 void RewardBoxUI::initBox() {

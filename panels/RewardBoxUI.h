@@ -26,6 +26,8 @@ public:
     // The Gold of a kind for r = rand() / 2^31 (0 <= r < 1); 0 for an unknown kind.
     static int goldFor(int kind, double r);
     static std::string armatureOf(int kind);
+    // Up to three distinct boosters (Undo, Refresh, Hint shuffled), one of each.
+    static std::vector<Item> drawBoosters(int count);
 
     void initWidgets() override;
     void onEnterTransitionCallback() override;
