@@ -47,7 +47,7 @@ ChallengeRun::~ChallengeRun() {
 }
 
 void ChallengeRun::attach() {
-    if (attached || !options.open) return;
+    if (attached || !isActive()) return;
     attached = true;
     engine::Director::getInstance()->getScheduler()->schedule([this](float) { onFrame(); }, nullptr, 0,
                                                               engine::Scheduler::REPEAT_FOREVER, 0, false, kFrameKey);
@@ -88,7 +88,7 @@ bool ChallengeRun::tapNext(ChallengeGameUI& board, engine::EventDispatcher* inpu
 void ChallengeRun::onFrame() {
     Mgr_Scene* scenes = Mgr_Scene::getInstance();
     if (!scenes) return;
-    if (!started) {
+    if (options.open && !started) {
         // Start-up ends on the home screen; a scene change still running is left alone.
         if (scenes->getSceneFlag() != uiflag::Farm || scenes->getToUIFlag() != uiflag::None) return;
         started = true;

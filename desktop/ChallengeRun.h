@@ -8,11 +8,13 @@ namespace engine {
 class EventDispatcher;
 }
 
-// Runner steps for the challenge board (--challenge), frame by frame: once
-// start-up has reached the home screen it changes scene to the challenge
-// board as the challenge level panel does. With autoplay it taps, through
-// the touch dispatcher, three Active tiles of one face, a face with a target
-// still unmet first; the run can end a little after the stage is won or lost.
+// Runner steps for the challenge board, frame by frame. With `open`
+// (--challenge), once start-up has reached the home screen it changes scene
+// to the challenge board as the challenge level panel does, and the run can
+// end a little after the stage is won or lost. With autoplay it taps,
+// through the touch dispatcher, three Active tiles of one face, a face with
+// a target still unmet first, on whichever board stands (--play-challenge:
+// the boards a script reaches through the challenge map).
 class ChallengeRun {
 public:
     struct Options {
@@ -26,7 +28,7 @@ public:
     ChallengeRun(const ChallengeRun&) = delete;
     ChallengeRun& operator=(const ChallengeRun&) = delete;
 
-    bool isActive() const { return options.open; }
+    bool isActive() const { return options.open || options.autoplay; }
     void attach();
     void onFrame();
     // One tap of the rule on a board in play; false when no face has three

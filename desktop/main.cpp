@@ -7,7 +7,7 @@
 //            [--home-after N] [--seed N] [--save-dir DIR] [--levels K]
 //            [--script FILE] [--print-store] [--store-set KEY=TEXT]... [--stats-log FILE]
 //            [--now "Y-M-D h:m:s"]
-//            [--supply] [--panel NAME[:DATA]] [--challenge] [--challenge-win]
+//            [--supply] [--panel NAME[:DATA]] [--challenge] [--play-challenge]
 //            [--editor LEVEL[:DIR]]
 //
 // It starts the game through the library's entry, as the phone's engine does;
@@ -35,7 +35,6 @@
 #include "platform/base/WallClock.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/UserDefault.h"
-#include "desktop/ChallengeWinRun.h"
 #include "desktop/PanelRun.h"
 #include "game/UI_EditorLevel.h"
 #include "platform/skeletal/ArmatureFactory.h"
@@ -113,8 +112,8 @@ void usage(std::FILE* to) {
         "  --supply            in the level of --level: once the supply timer has run out, open the\n"
         "                      supply box (video by --video-answer) and take its rewards; the run\n"
         "                      ends with a line of the stock in the store\n"
-        "  --challenge-win     each scene change to the challenge board without a board panel\n"
-        "                      opens the win panel as a won board would; the run prints the record\n"
+        "  --play-challenge    every challenge board that stands (reached through the map, e.g.\n"
+        "                      by a script) is played through touches, as --challenge --autoplay does\n"
         "  --panel NAME[:DATA] after start-up, open the panel NAME with DATA (UIGetItem: ID:N got)\n"
         "  --challenge         after start-up, play a challenge stage; with --autoplay the runner\n"
         "                      takes sets of three, headless the run ends at the stage's end\n"
@@ -228,7 +227,6 @@ int main(int argc, char** argv) {
     LevelRun::Options levelOptions;
     PanelRun::Options panelOptions;
     ChallengeRun::Options challengeOptions;
-    bool challengeWin = false;
     std::string saveDir;
     std::string scriptPath, statsLogPath;
     std::vector<std::pair<std::string, std::string>> storeSets;
@@ -354,8 +352,8 @@ int main(int argc, char** argv) {
             if (UI_EditorLevel::levelNumberOf(level) == 0) return badValue(a, v);
             panelOptions.panel = "UI_EditorLevel:" + level;
             if (colon != std::string::npos) UI_EditorLevel::setSaveFolder(s.substr(colon + 1));
-        } else if (a == "--challenge-win") {
-            challengeWin = true;
+        } else if (a == "--play-challenge") {
+            challengeOptions.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
@@ -452,7 +450,6 @@ int main(int argc, char** argv) {
     int code = 0;
     PanelRun* panelRun = nullptr;
     ChallengeRun* challengeRun = nullptr;
-    ChallengeWinRun* winRun = nullptr;
     auto runApp = [&](engine::Application& app, LevelRun* run) {
         if (!locale.empty()) app.setLocaleOverride(locale);
         app.setURLOpener(engine::DesktopUrlOpener().asOpener());
@@ -467,7 +464,6 @@ int main(int argc, char** argv) {
             });
         if (panelRun) panelRun->attach();
         if (challengeRun) challengeRun->attach();
-        if (winRun) winRun->attach();
         code = host.run(app);
         if (code != 0) std::fprintf(stderr, "tiletray: %s\n", host.getError().c_str());
         if (code != 0 && !options.headless && !host.getRenderer())
@@ -493,12 +489,9 @@ int main(int argc, char** argv) {
         panelRun = &panels;
         ChallengeRun challenge(challengeOptions);
         challengeRun = &challenge;
-        ChallengeWinRun win(challengeWin);
-        winRun = &win;
         if (GameApplication* app = heldApplication()) runApp(*app, &run);
         if (panelOptions.supply) std::printf("%s\n", panels.summary().c_str());
         if (challenge.isActive()) std::printf("%s\n", challenge.summary().c_str());
-        if (challengeWin) std::printf("%s\n", win.summary().c_str());
         releaseApplication();
     }
     engine::AudioEngine::setBackend(nullptr);
