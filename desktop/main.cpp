@@ -8,7 +8,7 @@
 //            [--script FILE] [--print-store] [--store-set KEY=TEXT]... [--stats-log FILE]
 //            [--now "Y-M-D h:m:s"]
 //            [--supply] [--panel NAME[:DATA]] [--challenge] [--play-challenge]
-//            [--editor LEVEL[:DIR]]
+//            [--editor LEVEL[:DIR]] [--monkey SEED]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
@@ -30,6 +30,7 @@
 #include "desktop/BackendCheckApp.h"
 #include "desktop/ChallengeRun.h"
 #include "desktop/LevelRun.h"
+#include "desktop/Monkey.h"
 #include "desktop/ScriptPlayer.h"
 #include "desktop/StatsLog.h"
 #include "platform/base/WallClock.h"
@@ -120,6 +121,10 @@ void usage(std::FILE* to) {
         "  --editor LEVEL[:DIR] after start-up, open the level editor on LEVEL (a developer's\n"
         "                      tool no panel opens); its save button writes DIR/level_LEVEL.json\n"
         "                      (default: the folder editor/ beside the saved records)\n"
+        "  --monkey SEED       random taps, drags, back keys, trips to the background, video\n"
+        "                      answers and clock jumps from SEED (also the --seed), every\n"
+        "                      frame checked; headless without --frames 10000 frames. A broken\n"
+        "                      rule ends the run with exit 1 and the frame to replay it\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
         "state, score, stars and result.\n"
         "\n"
@@ -205,6 +210,20 @@ void printStore() {
     }
 }
 
+// Every random engine the game draws from, so a run repeats.
+void seedAll(int seed) {
+    engine::RandomHelper::seed(static_cast<std::uint32_t>(seed));
+    std::srand(static_cast<unsigned>(seed));
+    // The game draws its prizes from the rand() stand-in, not the C library's.
+    engine::Random::srand(static_cast<std::uint32_t>(seed));
+}
+
+// The monkey's clock without --now, so a seed replays on any day:
+// 2026-06-15 12:00:00 UTC.
+constexpr long kMonkeyNow = 1781524800;
+// A headless monkey run without --frames.
+constexpr int kMonkeyFrames = 10000;
+
 bool parseInt(const char* s, int& out) {
     if (!s || !*s) return false;
     char* end = nullptr;
@@ -233,6 +252,7 @@ int main(int argc, char** argv) {
     bool printStoreAfter = false;
     long now = 0;
     bool nowGiven = false;
+    int monkeySeed = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -308,10 +328,7 @@ int main(int argc, char** argv) {
             const char* v = value();
             int seed = 0;
             if (!parseInt(v, seed)) return badValue(a, v);
-            engine::RandomHelper::seed(static_cast<std::uint32_t>(seed));
-            std::srand(static_cast<unsigned>(seed));
-            // The game draws its prizes from the rand() stand-in, not the C library's.
-            engine::Random::srand(static_cast<std::uint32_t>(seed));
+            seedAll(seed);
         } else if (a == "--save-dir") {
             const char* v = value();
             if (!v || !*v) return badValue(a, v);
@@ -354,6 +371,9 @@ int main(int argc, char** argv) {
             if (colon != std::string::npos) UI_EditorLevel::setSaveFolder(s.substr(colon + 1));
         } else if (a == "--play-challenge") {
             challengeOptions.autoplay = true;
+        } else if (a == "--monkey") {
+            const char* v = value();
+            if (!parseInt(v, monkeySeed)) return badValue(a, v);
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
@@ -373,6 +393,10 @@ int main(int argc, char** argv) {
     if (levelOptions.autoplay && options.headless) {
         levelOptions.endWhenOver = true;
         if (!framesGiven) options.frames = kAutoplayFrames;
+    }
+    if (monkeySeed >= 0) {
+        seedAll(monkeySeed);
+        if (options.headless && !framesGiven) options.frames = kMonkeyFrames;
     }
     Script script;
     if (!scriptPath.empty()) {
@@ -436,6 +460,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (nowGiven) engine::WallClock::start(now);
+    else if (monkeySeed >= 0) engine::WallClock::start(kMonkeyNow);
 
     // Real sound in a window when a device opens; headless runs and machines
     // without one keep the silent backend.
@@ -457,10 +482,13 @@ int main(int argc, char** argv) {
         if (run) run->attach();
         statsLog.attach([&host] { return host.getFrameCount() + 1; });
         ScriptPlayer player(script, ScriptPlayer::gameProbe());
-        if (!scriptPath.empty())
+        std::unique_ptr<Monkey> monkey;
+        if (monkeySeed >= 0) monkey = std::make_unique<Monkey>(static_cast<std::uint32_t>(monkeySeed));
+        if (!scriptPath.empty() || monkey)
             host.setFrameHook([&](engine::DesktopHost& h, float dt) {
                 player.onFrame(h, dt);
                 if (endWithScript && player.isDone()) engine::Director::getInstance()->end();
+                if (monkey) monkey->onFrame(h, dt);
             });
         if (panelRun) panelRun->attach();
         if (challengeRun) challengeRun->attach();
@@ -475,6 +503,17 @@ int main(int argc, char** argv) {
         }
         if (run && options.headless && levelOptions.autoplay) std::printf("%s\n", run->boosterSummary().c_str());
         if (run && options.headless) std::printf("%s\n", run->summary(host.getFrameCount()).c_str());
+        if (monkey) {
+            std::printf("%s\n", monkey->summary(host.getFrameCount()).c_str());
+            if (monkey->hasFailed() && code == 0) {
+                std::fprintf(stderr, "tiletray: monkey seed %d broke a rule at %s\n", monkeySeed,
+                             monkey->getFailure().c_str());
+                std::fprintf(stderr, "tiletray: replay over an empty save folder: --headless --monkey %d --frames %d%s%s\n",
+                             monkeySeed, monkey->getFailFrame(), nowGiven ? " --now \"" : "",
+                             nowGiven ? (DateTime(now).format() + "\"").c_str() : "");
+                code = 1;
+            }
+        }
         if (printStoreAfter) printStore();
         engine::AudioEngine::end();
         engine::Director::getInstance()->reset();

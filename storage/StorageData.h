@@ -72,6 +72,7 @@ public:
     void setSoundHook(SoundHook hook) { soundHook = std::move(hook); }
     // Where the statistics events go; null drops them. Not owned.
     void setEvents(StorageEvents* listener) { events = listener ? listener : &noEvents; }
+    StorageEvents* getEvents() const { return events; }
 
     // The saved "lang" when it is one of ours, else the system's (stored).
     void onInit(engine::LanguageType system);
