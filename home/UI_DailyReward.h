@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "rapidjson/document.h"
+#include "storage/JsonTool.h"
 #include "scene/UI_Base.h"
 
 // The daily reward panel: its days and rewards are not filled in yet, so it

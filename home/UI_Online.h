@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "rapidjson/document.h"
+#include "storage/JsonTool.h"
 #include "scene/UI_Base.h"
 
 // The online-time reward: amounts scale with the player's level band.

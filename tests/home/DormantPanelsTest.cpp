@@ -18,29 +18,40 @@
 #include "home/UI_MagicMap.h"
 #include "home/UI_Main.h"
 #include "home/UI_Online.h"
-#include "panels/NewItemUI.h"
-#include "panels/RewardItemUI.h"
-#include "panels/UI_GiveUp.h"
-#include "panels/UI_Heart.h"
-#include "panels/UI_WinStreak.h"
-#include "panels/VideoItemUI.h"
 #include "storage/CState.h"
 #include "storage/Flower.h"
-#include "tests/panels/RewardKit.h"
+#include "tests/support/HomeKit.h"
 
 namespace {
 
 // A named flag these tests leave free, for opening a panel by its class.
 constexpr UIFlag kSpare = uiflag::Free;
 
-class DormantPanels : public rewardkit::RewardPanelTest {
+constexpr UIFlag kOpener = 3;
+
+class DormantPanels : public homekit::HomeTest {
 public:
+    // Pushed from an idle probe panel that stays beneath.
     template <class T>
     T* openAs(const char* name, const std::string& data = "") {
         const std::string layout = name;
         manager()->registerUI(kSpare, [layout](const std::string&) -> UI_Base* { return T::create(layout); });
-        return openFrom<T>(kSpare, data);
+        probe(kOpener, 6, 6, 0, 0);
+        UI_Base* opener = open(kOpener);
+        if (!opener) return nullptr;
+        opener->pushUI(kSpare, PushMode::AfterAnim, UIState::Cover, data, "hide", "show");
+        frames(40);
+        return dynamic_cast<T*>(manager()->getUi(kSpare));
     }
+    void freshScene() {
+        manager()->onClear(false);
+        scene = manager()->createSingletonScene();
+        engine::Director::getInstance()->runWithScene(scene);
+        frames(1);
+    }
+    static bool stacked(UI_Base* panel) { return panel && manager()->isStacked(panel); }
+    static engine::Node* find(UI_Base* panel, const char* name) { return panel->getRootNode()->seekByName(name); }
+    static int stock(ItemID id) { return data()->getItem(id)->amount; }
 };
 
 TEST(WorldMap, IslandsStackInCyclesOfSeven) {
@@ -108,11 +119,6 @@ TEST_F(DormantPanels, EachPanelOpensAndClosesByTheBackKey) {
         const char* layout;
         std::function<UI_Base*(DormantPanels*)> open;
     } cases[] = {
-        {"UIVideoItem", [](DormantPanels* t) -> UI_Base* { return t->openAs<VideoItemUI>("UIVideoItem", "4"); }},
-        {"UINewItem", [](DormantPanels* t) -> UI_Base* { return t->openAs<NewItemUI>("UINewItem", "5"); }},
-        {"UIRewardItem", [](DormantPanels* t) -> UI_Base* { return t->openAs<RewardItemUI>("UIRewardItem", "3"); }},
-        {"UIHeart", [](DormantPanels* t) -> UI_Base* { return t->openAs<UI_Heart>("UIHeart"); }},
-        {"UIWinStreak", [](DormantPanels* t) -> UI_Base* { return t->openAs<UI_WinStreak>("UIWinStreak"); }},
         {"UIChristmas", [](DormantPanels* t) -> UI_Base* { return t->openAs<UI_Christmas>("UIChristmas"); }},
         {"UIFree", [](DormantPanels* t) -> UI_Base* { return t->openAs<UI_Free>("UIFree"); }},
         {"UIDailyReward", [](DormantPanels* t) -> UI_Base* { return t->openAs<UI_DailyReward>("UIDailyReward"); }},
@@ -132,20 +138,6 @@ TEST_F(DormantPanels, EachPanelOpensAndClosesByTheBackKey) {
         EXPECT_FALSE(stacked(panel)) << c.layout;
         freshScene();
     }
-}
-
-TEST_F(DormantPanels, GiveUpLosesTheLevelOnlyWhenConfirmed) {
-    UI_GiveUp* panel = openAs<UI_GiveUp>("UIGiveUp");
-    ASSERT_NE(panel, nullptr);
-    tapNode(find(panel, "PlayOnBtn"));
-    frames(60);
-    EXPECT_FALSE(stacked(panel));
-}
-
-TEST_F(DormantPanels, RewardItemGrantsThreeOfTheBooster) {
-    const int before = stock(ItemID::Undo);
-    ASSERT_NE(openAs<RewardItemUI>("UIRewardItem", "3"), nullptr);
-    EXPECT_EQ(stock(ItemID::Undo), before + 3);
 }
 
 TEST_F(DormantPanels, FreeGoldIsGrantedOnlyByItsButtonsWithinTheDailyCount) {
