@@ -24,6 +24,8 @@ public:
 
     // Gold for a bundle of n: 540 for 5, 960 for 10, else 120.
     static int countPrice(int n);
+    // 3, 4 or 5 from the whole text; -1 for anything else.
+    static int readItemId(const std::string& data);
     // Grants n of the booster, then leaves opening the items-received panel.
     void showGood(int n);
     // The free row replaces the middle bundle while a free use and a video are there.
@@ -37,8 +39,6 @@ protected:
     UI_Prop() = default;
 
 private:
-    // 3, 4 or 5 from the whole text; -1 for anything else.
-    static int readItemId(const std::string& data);
 
     int itemId = -1;
     engine::skeletal::ArmatureDisplay* tutorial = nullptr;

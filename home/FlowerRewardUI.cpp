@@ -1,0 +1,5 @@
+#include "home/FlowerRewardUI.h"
+
+void FlowerRewardUI::onTEnd(Widget* widget) {
+    if (widget && widget->getName() == "ConfirmBtn") onTouchKeyBack();
+}
