@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "bridge/Mgr_Ads.h"
+#include "platform/base/RandomDevice.h"
 #include "platform/base/Random.h"
 #include "platform/ui/Layout.h"
 #include "platform/scene/ParticleSystemQuad.h"
@@ -125,7 +126,7 @@ void RewardBoxUI::randomReward(int n) {
 
 std::vector<Item> RewardBoxUI::drawBoosters(int count) {
     ItemID boosters[] = {ItemID::Undo, ItemID::Refresh, ItemID::Hint};
-    std::random_device device("/dev/urandom");
+    engine::RandomDevice device;
     std::mt19937 engine(device());
     for (int i = 0; i < 3; ++i) {
         const int j = std::uniform_int_distribution<int>(i, 2)(engine);
