@@ -89,7 +89,7 @@ void BM_PlayingFrame(benchmark::State& state) {
     state.counters["tiles"] = static_cast<double>(state.range(0));
 }
 
-// One frame of play on the largest shipped level, a few tiles in the tray.
+// One frame of play on the largest shipped level, two tiles in the tray.
 // Kept out of line so that bench/callgrind.sh counts these frames only.
 [[gnu::noinline]] void playingFrame() { Board::director()->mainLoop(1.0f / 60); }
 
@@ -102,7 +102,8 @@ void BM_PlayingFrameLargestLevel(benchmark::State& state) {
     }
     Board board(doc);
     engine::EventDispatcher* input = Board::director()->getEventDispatcher();
-    for (int i = 0; i < 3; ++i) {
+    // Two tiles: never a set, so no clearing or combo depends on the faces dealt.
+    for (int i = 0; i < 2; ++i) {
         const engine::Vec2 p = board.nextPoint();
         input->touchBegan(i + 1, p);
         input->touchEnded(i + 1, p);
