@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchBoard.h"
+#include "bench/BenchIterations.h"
 #include "platform/scene/EventDispatcher.h"
 #include "platform/scene/Touch.h"
 
@@ -88,11 +89,38 @@ void BM_PlayingFrame(benchmark::State& state) {
     state.counters["tiles"] = static_cast<double>(state.range(0));
 }
 
+// One frame of play on the largest shipped level, two tiles in the tray.
+// Kept out of line so that bench/callgrind.sh counts these frames only.
+[[gnu::noinline]] void playingFrame() { Board::director()->mainLoop(1.0f / 60); }
+
+void BM_PlayingFrameLargestLevel(benchmark::State& state) {
+    int number = 0;
+    const std::string doc = largestShippedLevel(&number);
+    if (doc.empty()) {
+        state.SkipWithError("no shipped level");
+        return;
+    }
+    Board board(doc);
+    engine::EventDispatcher* input = Board::director()->getEventDispatcher();
+    // Two tiles: never a set, so no clearing or combo depends on the faces dealt.
+    for (int i = 0; i < 2; ++i) {
+        const engine::Vec2 p = board.nextPoint();
+        input->touchBegan(i + 1, p);
+        input->touchEnded(i + 1, p);
+    }
+    Board::director()->stepSeconds(0.5f);
+    for (auto _ : state) playingFrame();
+    state.counters["level"] = number;
+    state.counters["playing"] = Mgr_Game::getInstance()->isPlaying() ? 1 : 0;
+}
+
 } // namespace
 
 // Fixed counts: the timer runs only during taps, and the rebuilds between them would
 // otherwise stretch a run to minutes.
-BENCHMARK(BM_TapEndToEnd)->Arg(60)->Arg(600)->UseManualTime()->Iterations(6000)->Unit(benchmark::kMicrosecond);
+using benchiterations::count;
+BENCHMARK(BM_TapEndToEnd)->Arg(60)->Arg(600)->UseManualTime()->Iterations(count(6000))->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardTap)->Arg(60)->Arg(600)->UseManualTime()->Iterations(6000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LevelBuild)->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelBuild)->Iterations(count(500))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayingFrame)->Arg(60)->Arg(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayingFrameLargestLevel)->Apply(benchiterations::fixedWhenAsked)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchIterations.h"
 #include "core/DateTime.h"
 #include "platform/io/UserDefault.h"
 #include "storage/LocalData.h"
@@ -64,7 +65,7 @@ void BM_SaveAllKeyedRecords(benchmark::State& state) {
     StorageData::resetInstance();
     DateTime::setTimeSource(nullptr);
 }
-BENCHMARK(BM_SaveAllKeyedRecords)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAllKeyedRecords)->Arg(1)->Arg(0)->Iterations(benchiterations::count(300))->Unit(benchmark::kMillisecond);
 
 void BM_FullLoad(benchmark::State& state) {
     TempDir folder;

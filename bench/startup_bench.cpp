@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AppEntry.h"
+#include "bench/BenchIterations.h"
 #include "app/Mgr_App.h"
 #include "platform/base/Log.h"
 #include "platform/io/UserDefault.h"
@@ -78,4 +79,4 @@ void BM_StartUp(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartUp)->Iterations(benchiterations::count(20))->Unit(benchmark::kMillisecond);

@@ -5,8 +5,10 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang lld libclang-rt-dev
   rapidjson-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libpng-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core fonts-wqy-microhei sox tzdata
+  # the performance gates of bench/: callgrind and GNU time
+  valgrind time
   openjdk-17-jdk-headless
 )
 

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include <png.h>
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -13,6 +14,46 @@ namespace engine {
 namespace {
 // Far beyond any asset of ours; keeps a lying header from asking for gigabytes.
 constexpr int kMaxSide = 16384;
+
+// 8-bit RGBA PNGs (every sheet we ship) are read by libpng straight into the
+// pixel buffer: no surface, no format conversion, no row copies. Anything
+// else (other depths and colour types, JPEG, ...) goes the general way, so
+// what is decoded never differs from it. False when the data is not such a
+// PNG or does not decode; `pixels` is then left empty.
+bool decodeRgbaPng(const unsigned char* data, std::size_t size, std::vector<unsigned char>& pixels, int& width,
+                   int& height) {
+    // Signature, then IHDR: length, type, width, height, bit depth, colour type.
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 33 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    if (data[24] != 8 || data[25] != 6) return false;
+    // libpng would correct a stated gamma, which the general way does not.
+    for (std::size_t at = 8; at + 8 <= size;) {
+        const std::size_t length = (std::size_t{data[at]} << 24) | (std::size_t{data[at + 1]} << 16) |
+                                   (std::size_t{data[at + 2]} << 8) | std::size_t{data[at + 3]};
+        const unsigned char* type = data + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0) break;
+        if (std::memcmp(type, "gAMA", 4) == 0 || std::memcmp(type, "iCCP", 4) == 0) return false;
+        if (length > size - at - 8) return false;
+        at += 12 + length;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        pixels.clear();
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return true;
+}
 }  // namespace
 
 bool Image::initWithImageFile(const std::string& path) {
@@ -29,6 +70,8 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size) {
     _pixels.clear();
     _width = _height = 0;
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
+    if (decodeRgbaPng(data, size, _pixels, _width, _height)) return true;
+    _pixels.clear();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return false;
     SDL_Surface* decoded = IMG_Load_RW(rw, 1);

@@ -7,7 +7,8 @@
 namespace engine {
 
 // A decoded picture: 8-bit RGBA pixels, rows top to bottom, no padding.
-// Decoding is SDL_image's (PNG, JPEG and the rest it was built with). A
+// Decoding is SDL_image's (PNG, JPEG and the rest it was built with), 8-bit
+// RGBA PNGs through libpng directly, to the same pixels. A
 // plain value: the texture takes its pixels over.
 class Image {
 public:
