@@ -1,6 +1,7 @@
 #include "platform/scene/Image.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include <SDL.h>
@@ -13,6 +14,32 @@ namespace engine {
 namespace {
 // Far beyond any asset of ours; keeps a lying header from asking for gigabytes.
 constexpr int kMaxSide = 16384;
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// A PNG file whose chunks all lie within its bytes and whose header names a
+// size we accept. The decoder trusts a chunk's length and keeps reading past
+// the end of a short file for a long time.
+bool pngFits(const unsigned char* data, std::size_t size) {
+    constexpr std::size_t kSignature = 8, kFrame = 12;
+    std::size_t at = kSignature;
+    bool header = false;
+    while (at + kFrame <= size) {
+        const std::uint32_t length = bigEndian32(data + at);
+        if (length > size - at - kFrame) return false;
+        if (!header) {
+            if (std::memcmp(data + at + 4, "IHDR", 4) != 0 || length < 8) return false;
+            const std::uint32_t w = bigEndian32(data + at + 8), h = bigEndian32(data + at + 12);
+            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+            header = true;
+        }
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += kFrame + length;
+    }
+    return header && at == size;
+}
 }  // namespace
 
 bool Image::initWithImageFile(const std::string& path) {
@@ -31,7 +58,13 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size) {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return false;
-    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    // Our pictures are PNG and JPEG files. The library's other readers are
+    // never offered damaged bytes: some leak on them, some trust sizes in
+    // the header and ask for terabytes.
+    SDL_Surface* decoded = nullptr;
+    if (IMG_isPNG(rw)) decoded = pngFits(data, size) ? IMG_LoadPNG_RW(rw) : nullptr;
+    else if (IMG_isJPG(rw)) decoded = IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!decoded) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);

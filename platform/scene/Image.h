@@ -7,8 +7,8 @@
 namespace engine {
 
 // A decoded picture: 8-bit RGBA pixels, rows top to bottom, no padding.
-// Decoding is SDL_image's (PNG, JPEG and the rest it was built with). A
-// plain value: the texture takes its pixels over.
+// Decoding is SDL_image's, of PNG and JPEG files only (what the game ships).
+// A plain value: the texture takes its pixels over.
 class Image {
 public:
     // An asset name read through the asset reader; false on a missing or
