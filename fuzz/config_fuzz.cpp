@@ -1,6 +1,7 @@
 // Any text as every configuration document at once: the tables LocalData
 // loads (texts, texture groups, wheel, tasks, event, tile kinds, item locks)
-// and the save data's own (defaults, themes, star ladder). The tables load,
+// the save data's own (defaults, themes, star ladder) and the sound lists
+// (every music and sound index is played). The tables load,
 // every look-up the game makes answers, and a whole save-data load over them
 // builds its records, without a crash. Tables and save data are emptied
 // after each input, so nothing grows from one input to the next.
@@ -15,6 +16,7 @@
 #include "game/Card.h"
 #include "platform/io/FileUtils.h"
 #include "platform/base/RapidJson.h"
+#include "scene/Mgr_Sound.h"
 #include "storage/CState.h"
 #include "storage/ItemID.h"
 #include "storage/JsonTool.h"
@@ -30,7 +32,7 @@ constexpr long kDecember = 1798027200L; // 23 December 2026, inside the event
 const char* const kDocuments[] = {
     "data/en/ui.json",   "data/ui_texture.json", "data/luckyDraw.json", "data/task.json",
     "data/event.json",   "data/cardInfo.json",   "json/items.json",     "data/storage.json",
-    "data/theme.json",   "data/starReward.json",
+    "data/theme.json",   "data/starReward.json", "data/audio.json",
 };
 const char* const kGroups[] = {"main", "common", "map", "game", ""};
 
@@ -118,6 +120,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     save->addStar(40);
     save->changeTheme(1);
     if (save->currentLevel() < 1) std::abort();
+
+    // The sound lists are read afresh; every index the game names plays or does nothing.
+    Mgr_Sound::destroyInstance();
+    Mgr_Sound* sound = Mgr_Sound::getInstance();
+    for (int i = -1; i <= Sound::Count; ++i) {
+        sound->playMusic(i);
+        sound->resumePlayingMusic(i);
+        sound->playSound(i, Mgr_Sound::kSoundVolume);
+    }
+    sound->pausePlayingMusic();
+    Mgr_Sound::destroyInstance();
 
     StorageData::resetInstance();
     tables->onClear(false);

@@ -25,6 +25,9 @@ const char* const kTypeKeys[Card::kTypeCount] = {
 };
 
 constexpr float kDefaultLookScale = 0.8f;
+// A tile's cells lie next to its anchor; the board adds them to its anchor
+// coordinates, so the table's offsets are held well inside the int range.
+constexpr int kMaxCellOffset = 1000;
 constexpr unsigned char kMaskOpacity = 150;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -168,8 +171,9 @@ Card::Look Card::Look::read(int type, const rapidjson::Value& entry) {
     look.type = type;
     if (const rapidjson::Value* cells = JsonTool::findMember(entry, "grid"); cells && cells->IsArray()) {
         for (const rapidjson::Value& cell : cells->GetArray())
-            look.grids.emplace_back(JsonTool::GetInt(cell, "x", 0), JsonTool::GetInt(cell, "y", 0),
-                                    JsonTool::GetInt(cell, "z", 0));
+            look.grids.emplace_back(std::clamp(JsonTool::GetInt(cell, "x", 0), -kMaxCellOffset, kMaxCellOffset),
+                                    std::clamp(JsonTool::GetInt(cell, "y", 0), -kMaxCellOffset, kMaxCellOffset),
+                                    std::clamp(JsonTool::GetInt(cell, "z", 0), -kMaxCellOffset, kMaxCellOffset));
     }
     if (const rapidjson::Value* info = JsonTool::findMember(entry, "hp"); info && info->IsObject()) {
         look.hasHp = true;

@@ -1,6 +1,7 @@
 #include "platform/scene/Image.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include <png.h>
@@ -54,6 +55,33 @@ bool decodeRgbaPng(const unsigned char* data, std::size_t size, std::vector<unsi
     height = static_cast<int>(image.height);
     return true;
 }
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// A PNG file whose chunks all lie within its bytes and whose header names a
+// size we accept. The decoder trusts a chunk's length and keeps reading past
+// the end of a short file for a long time.
+bool pngFits(const unsigned char* data, std::size_t size) {
+    constexpr std::size_t kSignature = 8, kFrame = 12;
+    std::size_t at = kSignature;
+    bool header = false;
+    while (at + kFrame <= size) {
+        const std::uint32_t length = bigEndian32(data + at);
+        if (length > size - at - kFrame) return false;
+        if (!header) {
+            if (std::memcmp(data + at + 4, "IHDR", 4) != 0 || length < 8) return false;
+            const std::uint32_t w = bigEndian32(data + at + 8), h = bigEndian32(data + at + 12);
+            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+            header = true;
+        }
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += kFrame + length;
+    }
+    return header && at == size;
+}
+
 }  // namespace
 
 bool Image::initWithImageFile(const std::string& path) {
@@ -70,11 +98,20 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size) {
     _pixels.clear();
     _width = _height = 0;
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
+    // A PNG whose chunks run past its bytes is refused before any decoder reads on.
+    static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size >= 8 && std::memcmp(data, kPngSignature, 8) == 0 && !pngFits(data, size)) return false;
     if (decodeRgbaPng(data, size, _pixels, _width, _height)) return true;
     _pixels.clear();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return false;
-    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    // Our pictures are PNG and JPEG files. The library's other readers are
+    // never offered damaged bytes: some leak on them, some trust sizes in
+    // the header and ask for terabytes.
+    SDL_Surface* decoded = nullptr;
+    if (IMG_isPNG(rw)) decoded = pngFits(data, size) ? IMG_LoadPNG_RW(rw) : nullptr;
+    else if (IMG_isJPG(rw)) decoded = IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!decoded) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);

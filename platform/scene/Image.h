@@ -7,9 +7,9 @@
 namespace engine {
 
 // A decoded picture: 8-bit RGBA pixels, rows top to bottom, no padding.
-// Decoding is SDL_image's (PNG, JPEG and the rest it was built with), 8-bit
-// RGBA PNGs through libpng directly, to the same pixels. A
-// plain value: the texture takes its pixels over.
+// Decoding is SDL_image's, of PNG and JPEG files only (what the game ships);
+// 8-bit RGBA PNGs go through libpng directly, to the same pixels. A plain
+// value: the texture takes its pixels over.
 class Image {
 public:
     // An asset name read through the asset reader; false on a missing or

@@ -191,6 +191,32 @@ TEST_F(LevelBuildTest, TileFlyingBackIsGivenBackByTheReset) {
     EXPECT_EQ(pooledCards(), 6u);
 }
 
+// The tile kinds table is data: cells it places at the ends of the int range
+// still lie on the side of the anchor the table says, never wrapped around,
+// and the tiles can be taken.
+TEST_F(LevelBuildTest, CellsFarOutInTheTileTableStayOnTheirSideOfTheAnchor) {
+    TempAssetRoot files;
+    files.write("data/cardInfo.json", R"({"normal": {"type": "frame", "file": "Card(1).png",
+        "grid": [{"x": 0, "y": 0}, {"x": 2147483647, "y": -2147483648}]}})");
+    LocalData::getInstance()->onClear(false);
+    while (!LocalData::getInstance()->isComplete()) LocalData::getInstance()->onLoad();
+
+    play(levelDoc(1, 3, {row(3, -2, 2)}));
+    std::size_t far = 0;
+    for (const auto& [layer, cells] : model->getLayerMap())
+        for (const auto& [cell, tile] : cells) {
+            const ZGrid3D& anchor = tile->getGrid3D();
+            if (cell == anchor) continue;
+            ++far;
+            EXPECT_GT(cell.x, anchor.x);
+            EXPECT_LT(cell.y, anchor.y);
+        }
+    EXPECT_EQ(far, 3u);
+    for (const auto& [cell, tile] : std::map<ZGrid3D, Card*>(model->getCardMap())) tap(tile);
+    director()->stepSeconds(2);
+    EXPECT_TRUE(model->getCardMap().empty());
+}
+
 TEST_F(LevelBuildTest, RedrawKeepsEveryTileOnItsCellsOnce) {
     play(levelDoc(2, 6, {row(6)}));
     game()->changeTiles();

@@ -36,7 +36,26 @@ TEST_F(TextureCacheTest, AddImageDecodesOnceAndCachesByName) {
 TEST_F(TextureCacheTest, UnreadableFilesGiveNullAndCacheNothing) {
     assets.writeText("res/not_a_picture.png", "hello");
     assets.writeText("res/empty.png", "");
-    for (const char* name : {"res/missing.png", "res/not_a_picture.png", "res/empty.png", ""}) {
+    // Pictures are PNG or JPEG. Other formats the decoder knows are refused,
+    // whole or damaged: a damaged vector document leaked, a painting file
+    // with a lying header asked for terabytes.
+    assets.writeText("res/vector.png", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">)"
+                                       R"(<rect width="4" height="4" fill="red"/></svg>)");
+    assets.writeText("res/damaged_vector.png", "\x89P<svgA\x14\"r");
+    assets.writeText("res/lying_painting.png", "gimp xcf " + std::string(81, '\x11') + std::string(44, '\xe4') + "\x11\x11\x11");
+    // A PNG whose image data claims far more bytes than the file holds: the
+    // decoder read on past its end for most of a minute.
+    const char kLyingPng[] =
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x10\x00\x00"
+        "\x00\x20\x08\x06\x00\x00\x00\x1b\x89\xf8\xcc\x65\x00\x00\x00\x49\x44\x41\x54\x48\x89\xed"
+        "\xd5\xbb\x0d\x80\x30\x0c\x45\x51\x9b\x39\x32\x08\x8b\x64\xad\x0c\x02\x7b\xc0\x20\x0c\x72"
+        "\xa9\x8c\x22\x14\x3e\xb1\xa8\x90\x6f\x95\xc6\x47\xaf\x8b\xc8\x57\x01\x19\xd8\x78\x6e\xba"
+        "\x02\x5e\x1c\x5b\xc5\xee\x86\xca\x48\x1d\x83\x47\x7b\x68\xb5\x80\x0e\x40\x54\x55\xcf\x0b"
+        "\x5c\x05\x10\x40\x00\x01\x04\xf0\x07\x60\x6e\x01\xab\x07\x38\x02\x12\x50\x80\xe5\xee\x63"
+        "\x05\xb2\x73\x75\xbb\x87\x54\x41\x89\xeb\x54\x35\x45\xce\x00\x00\x00";
+    assets.writeText("res/lying_chunk.png", std::string(kLyingPng, sizeof kLyingPng - 1));
+    for (const char* name : {"res/missing.png", "res/not_a_picture.png", "res/empty.png", "res/vector.png",
+                             "res/damaged_vector.png", "res/lying_painting.png", "res/lying_chunk.png", ""}) {
         EXPECT_EQ(cache->addImage(name), nullptr) << name;
         EXPECT_EQ(cache->getTextureForKey(name), nullptr) << name;
     }
