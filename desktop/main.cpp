@@ -7,7 +7,7 @@
 //            [--home-after N] [--seed N] [--save-dir DIR] [--levels K]
 //            [--script FILE] [--print-store] [--store-set KEY=TEXT]... [--stats-log FILE]
 //            [--now "Y-M-D h:m:s"]
-//            [--supply] [--panel NAME[:DATA]] [--challenge]
+//            [--supply] [--panel NAME[:DATA]] [--challenge] [--store-log DIR]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
@@ -31,6 +31,7 @@
 #include "desktop/LevelRun.h"
 #include "desktop/ScriptPlayer.h"
 #include "desktop/StatsLog.h"
+#include "desktop/StoreWriteLog.h"
 #include "platform/base/WallClock.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/UserDefault.h"
@@ -113,6 +114,8 @@ void usage(std::FILE* to) {
         "  --panel NAME[:DATA] after start-up, open the panel NAME with DATA (UIGetItem: ID:N got)\n"
         "  --challenge         after start-up, play a challenge stage; with --autoplay the runner\n"
         "                      takes sets of three, headless the run ends at the stage's end\n"
+        "  --store-log DIR     before each new store file replaces the store, keep a hard link\n"
+        "                      to it in DIR (the kill check compares restarts against them)\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
         "state, score, stars and result.\n"
         "\n"
@@ -224,6 +227,7 @@ int main(int argc, char** argv) {
     std::string scriptPath, statsLogPath;
     std::vector<std::pair<std::string, std::string>> storeSets;
     bool printStoreAfter = false;
+    std::string storeLogDir;
     long now = 0;
     bool nowGiven = false;
     for (int i = 1; i < argc; ++i) {
@@ -337,6 +341,10 @@ int main(int argc, char** argv) {
             panelOptions.panel = v;
         } else if (a == "--challenge") {
             challengeOptions.open = true;
+        } else if (a == "--store-log") {
+            const char* v = value();
+            if (!v || !*v) return badValue(a, v);
+            storeLogDir = v;
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
@@ -405,6 +413,14 @@ int main(int argc, char** argv) {
     }
     engine::skeletal::ArmatureFactory::getInstance()->setAssetRoot(assets);
 
+    std::unique_ptr<StoreWriteLog> storeLog;
+    if (!storeLogDir.empty()) {
+        storeLog = std::make_unique<StoreWriteLog>(storeLogDir);
+        if (!storeLog->isOpen()) {
+            std::fprintf(stderr, "tiletray: cannot use the store log folder %s\n", storeLogDir.c_str());
+            return 2;
+        }
+    }
     if (!storeSets.empty()) {
         engine::UserDefault* store = engine::UserDefault::getInstance();
         for (const auto& [key, text] : storeSets) store->setStringForKey(key, text);
