@@ -7,6 +7,7 @@
 //
 //   kill_during_save --runner PATH --work DIR --seed S --kills N [--levels K]
 //
+// N runs are killed (runs that end before their moment come on top).
 // Half the kills land a random few microseconds after the runner puts a new
 // store file in place (so inside or right after a save), half at a random
 // time of play. A failure names the seed and the kill and leaves DIR as it
@@ -232,7 +233,10 @@ void run(const Options& o) {
     std::mt19937 rng(o.seed);
     Store old;
     int killedInSave = 0, killedAtTime = 0, ended = 0;
-    for (int k = 0; k < o.kills; ++k) {
+    // Runs that end before their kill do not count; enough of them is a fault
+    // of the schedule, not of the store.
+    for (int k = 0; killedInSave + killedAtTime < o.kills; ++k) {
+        if (k >= 3 * o.kills) fail("too few runs lasted until their kill");
         const std::string log = o.work + "/log-" + std::to_string(k);
         fs::create_directories(log, ec);
         const bool atWrite = rng() % 2 == 0;
