@@ -160,6 +160,10 @@ Store loadStore(const std::string& save, bool mayBeAbsent) {
     const auto from = store.getLoadedFrom();
     if (from == engine::UserDefault::Source::Backup) fail("the main store did not verify; the backup was read");
     if (from == engine::UserDefault::Source::None && !mayBeAbsent) fail("no store could be read");
+    // The backup stands in for a damaged main file, so it must be whole too.
+    const std::string backup = store.getBackupPath();
+    Store kept;
+    if (fs::exists(backup) && !engine::StoreCodec::decode(readText(backup), kept)) fail("the backup does not decode");
     return values;
 }
 
