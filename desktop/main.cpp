@@ -8,7 +8,7 @@
 //            [--script FILE] [--print-store] [--store-set KEY=TEXT]... [--stats-log FILE]
 //            [--now "Y-M-D h:m:s"]
 //            [--supply] [--panel NAME[:DATA]] [--challenge] [--play-challenge]
-//            [--editor LEVEL[:DIR]] [--monkey SEED]
+//            [--editor LEVEL[:DIR]] [--monkey SEED] [--store-log DIR]
 //
 // It starts the game through the library's entry, as the phone's engine does;
 // --backend-check shows a scene of every node kind instead.
@@ -33,6 +33,7 @@
 #include "desktop/Monkey.h"
 #include "desktop/ScriptPlayer.h"
 #include "desktop/StatsLog.h"
+#include "desktop/StoreWriteLog.h"
 #include "platform/base/WallClock.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/UserDefault.h"
@@ -125,6 +126,8 @@ void usage(std::FILE* to) {
         "                      answers and clock jumps from SEED (also the --seed), every\n"
         "                      frame checked; headless without --frames 10000 frames. A broken\n"
         "                      rule ends the run with exit 1 and the frame to replay it\n"
+        "  --store-log DIR     before each new store file replaces the store, keep a hard link\n"
+        "                      to it in DIR (the kill check compares restarts against them)\n"
         "A headless run of the game ends with one summary line: frames, scene flag, level,\n"
         "state, score, stars and result.\n"
         "\n"
@@ -250,6 +253,7 @@ int main(int argc, char** argv) {
     std::string scriptPath, statsLogPath;
     std::vector<std::pair<std::string, std::string>> storeSets;
     bool printStoreAfter = false;
+    std::string storeLogDir;
     long now = 0;
     bool nowGiven = false;
     int monkeySeed = -1;
@@ -374,6 +378,10 @@ int main(int argc, char** argv) {
         } else if (a == "--monkey") {
             const char* v = value();
             if (!parseInt(v, monkeySeed)) return badValue(a, v);
+        } else if (a == "--store-log") {
+            const char* v = value();
+            if (!v || !*v) return badValue(a, v);
+            storeLogDir = v;
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
             return 0;
@@ -446,6 +454,14 @@ int main(int argc, char** argv) {
     }
     engine::skeletal::ArmatureFactory::getInstance()->setAssetRoot(assets);
 
+    std::unique_ptr<StoreWriteLog> storeLog;
+    if (!storeLogDir.empty()) {
+        storeLog = std::make_unique<StoreWriteLog>(storeLogDir);
+        if (!storeLog->isOpen()) {
+            std::fprintf(stderr, "tiletray: cannot use the store log folder %s\n", storeLogDir.c_str());
+            return 2;
+        }
+    }
     if (!storeSets.empty()) {
         engine::UserDefault* store = engine::UserDefault::getInstance();
         for (const auto& [key, text] : storeSets) store->setStringForKey(key, text);
