@@ -66,7 +66,7 @@ engine::ui::Widget* StarRewardCell::draw(engine::Node* cell, const zone::StarRew
     } else {
         if (auto* layout = dynamic_cast<engine::ui::Layout*>(panel))
             layout->setBackGroundImage(kLockedPicture, engine::ui::TextureResType::LOCAL);
-        if (info) info->setTextColor(engine::Color4B(221, 170, 145, 255));
+        if (info) info->setTextColor(engine::Color4B{221, 170, 145, 255});
     }
     return button;
 }
