@@ -103,10 +103,10 @@ std::string formatInts(const std::string& format, const int* values, std::size_t
             out += format[i++];
             continue;
         }
-        const std::string spec = format.substr(i, j - i) + 'd';
+        const std::string conversion = format.substr(i, j - i) + 'd';
         // Width and precision stop at 99, so 128 bytes always hold it.
         char buffer[128];
-        const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), values[used]);
+        const int n = std::snprintf(buffer, sizeof buffer, conversion.c_str(), values[used]);
         if (n > 0) out.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
         ++used;
         i = j + 1;

@@ -15,25 +15,16 @@
 #include "storage/LocalData.h"
 #include "storage/StorageData.h"
 #include "tests/support/ClockKit.h"
-#include "tests/support/SceneTestKit.h"
+#include "tests/support/LoadedSceneKit.h"
 
 namespace homekit {
 
 // The home screen and its level tab over the shipped layouts and art, with
 // loaded records; the other tab panels and popups are probes a test adds.
-class HomeTest : public scenekit::SceneTest {
+class HomeTest : public scenekit::LoadedSceneTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        engine::AudioEngine::setBackend(std::make_unique<engine::NullAudioBackend>());
-        Mgr_Sound::getInstance()->onClear(false);
-        Mgr_Sound::getInstance()->init();
-        StorageData::resetInstance();
-        data()->onInit(engine::LanguageType::ENGLISH);
-        LocalData* texts = LocalData::getInstance();
-        texts->onClear(false);
-        while (!texts->isComplete()) texts->onLoad();
-        while (!data()->isComplete()) data()->onLoad();
+        LoadedSceneTest::SetUp();
         for (const char* sheet : {"res/main.plist", "res/common.plist"})
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         manager()->registerUI(uiflag::Farm, [](const std::string& name) -> UI_Base* { return UI_Farm::create(name); });
@@ -45,11 +36,7 @@ protected:
         manager()->onClear(false);
         Mgr_Game::getInstance()->onClear(false);
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        SceneTest::TearDown();
-        StorageData::resetInstance();
-        engine::AudioEngine::setBackend(nullptr);
-        Mgr_Sound::getInstance()->onClear(false);
-        Mgr_Sound::getInstance()->init();
+        LoadedSceneTest::TearDown();
     }
 
     static StorageData* data() { return StorageData::getInstance(); }

@@ -20,26 +20,15 @@
 #include "storage/LocalData.h"
 #include "storage/StorageData.h"
 #include "tests/support/BoardTestKit.h"
-#include "tests/support/SceneTestKit.h"
+#include "tests/support/LoadedSceneKit.h"
 
 // The in-level screen of a small level in play on the one scene, with the
 // level panels registered as the shell registers them, fresh save data and
 // texts, the host stand-in and the silent audio backend.
-class LevelPanelTest : public scenekit::SceneTest {
+class LevelPanelTest : public scenekit::LoadedSceneTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        auto backend = std::make_unique<engine::NullAudioBackend>();
-        audio = backend.get();
-        engine::AudioEngine::setBackend(std::move(backend));
-        Mgr_Sound::getInstance()->onClear(false);
-        Mgr_Sound::getInstance()->init();
-        StorageData::resetInstance();
-        data()->onInit(engine::LanguageType::ENGLISH);
-        LocalData* texts = LocalData::getInstance();
-        texts->onClear(false);
-        while (!texts->isComplete()) texts->onLoad();
-        while (!data()->isComplete()) data()->onLoad();
+        LoadedSceneTest::SetUp();
         engine::RandomHelper::seed(12345);
         host()->reset();
         Mgr_Ads::destroyInstance();
@@ -69,11 +58,7 @@ protected:
         manager()->onClear(false);
         game()->onClear(false);
         game()->getLevelDoc().SetObject();
-        SceneTest::TearDown();
-        StorageData::resetInstance();
-        engine::AudioEngine::setBackend(nullptr);
-        Mgr_Sound::getInstance()->onClear(false);
-        Mgr_Sound::getInstance()->init();
+        LoadedSceneTest::TearDown();
     }
 
     static Mgr_Game* game() { return Mgr_Game::getInstance(); }
@@ -125,17 +110,15 @@ protected:
     static bool stacked(UI_Base* panel) { return panel && manager()->isStacked(panel); }
 
     bool musicPlaying() const {
-        return audio->getState(Mgr_Sound::getInstance()->getMusicId()) == engine::AudioState::PLAYING;
+        return audioCalls->getState(Mgr_Sound::getInstance()->getMusicId()) == engine::AudioState::PLAYING;
     }
     // Plays of the sound effect so far.
     int playsOf(int index) const {
         const std::vector<std::string>& sounds = Mgr_Sound::getInstance()->getSoundList();
         if (index < 0 || index >= static_cast<int>(sounds.size())) return -1;
         int n = 0;
-        for (const auto& call : audio->getCalls())
+        for (const auto& call : audioCalls->getCalls())
             if (call.op == engine::AudioOp::Play && call.path == sounds[index]) ++n;
         return n;
     }
-
-    engine::NullAudioBackend* audio = nullptr;
 };

@@ -21,26 +21,17 @@
 #include "storage/LocalData.h"
 #include "storage/StorageData.h"
 #include "tests/support/BoardTestKit.h"
-#include "tests/support/SceneTestKit.h"
+#include "tests/support/LoadedSceneKit.h"
 
 namespace offerkit {
 
 // The in-level screen playing a small level on the one scene, with the game's
 // own panel layouts, the offer panels registered as the shell registers
 // them, the video requests shown through the scene manager's waiting panel, and a host stand-in whose video answers the test delivers.
-class OfferTest : public scenekit::SceneTest {
+class OfferTest : public scenekit::LoadedSceneTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        engine::AudioEngine::setBackend(std::make_unique<engine::NullAudioBackend>());
-        Mgr_Sound::getInstance()->onClear(false);
-        Mgr_Sound::getInstance()->init();
-        StorageData::resetInstance();
-        data()->onInit(engine::LanguageType::ENGLISH);
-        LocalData* texts = LocalData::getInstance();
-        texts->onClear(false);
-        while (!texts->isComplete()) texts->onLoad();
-        while (!data()->isComplete()) data()->onLoad();
+        LoadedSceneTest::SetUp();
         engine::RandomHelper::seed(12345);
         host()->reset();
         Mgr_Ads::destroyInstance();
@@ -67,11 +58,7 @@ protected:
         Mgr_Ads::destroyInstance();
         Mgr_Social::destroyInstance();
         host()->reset();
-        SceneTest::TearDown();
-        StorageData::resetInstance();
-        engine::AudioEngine::setBackend(nullptr);
-        Mgr_Sound::getInstance()->onClear(false);
-        Mgr_Sound::getInstance()->init();
+        LoadedSceneTest::TearDown();
     }
 
     static Mgr_Game* game() { return Mgr_Game::getInstance(); }
