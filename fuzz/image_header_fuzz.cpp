@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (width <= 0 || height <= 0) __builtin_trap();
     // Keep decodes small: a header may state any size up to the limit.
     if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > (1u << 22)) return 0;
+    engine::Image image;
+    if (image.initWithImageData(data, size) && (image.getWidth() != width || image.getHeight() != height))
+        __builtin_trap();
     engine::Texture2D texture;
     if (!texture.initWithEncodedData(std::string(reinterpret_cast<const char*>(data), size), width, height, "fuzz.png"))
         __builtin_trap();
