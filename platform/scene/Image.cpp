@@ -21,6 +21,69 @@ constexpr int kMaxSide = 16384;
 // else (other depths and colour types, JPEG, ...) goes the general way, so
 // what is decoded never differs from it. False when the data is not such a
 // PNG or does not decode; `pixels` is then left empty.
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+bool validSides(std::uint32_t width, std::uint32_t height) {
+    constexpr auto kMax = static_cast<std::uint32_t>(kMaxSide);
+    return width > 0 && height > 0 && width <= kMax && height <= kMax;
+}
+
+bool pngSize(const unsigned char* data, std::size_t size, int& width, int& height) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 33 || std::memcmp(data, kSignature, 8) != 0 || bigEndian32(data + 8) != 13 ||
+        std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    const std::uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
+    const int depth = data[24], colour = data[25];
+    bool depthFits = false;
+    switch (colour) {
+    case 0: depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16; break;
+    case 3: depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8; break;
+    case 2: case 4: case 6: depthFits = depth == 8 || depth == 16; break;
+    default: break;
+    }
+    if (!depthFits || !validSides(w, h)) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// The first start-of-frame marker holds the size; anything before it is a
+// segment with a length, or a marker that stands alone.
+bool jpegSize(const unsigned char* data, std::size_t size, int& width, int& height) {
+    if (size < 4 || data[0] != 0xff || data[1] != 0xd8) return false;
+    std::size_t at = 2;
+    while (at + 4 <= size) {
+        if (data[at] != 0xff) return false;
+        const unsigned char marker = data[at + 1];
+        if (marker == 0xff) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xd8 || marker == 0xd9 || marker == 0xda) return false;
+        const std::size_t length = (std::size_t{data[at + 2]} << 8) | std::size_t{data[at + 3]};
+        if (length < 2 || length > size - at - 2) return false;
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (length < 8) return false;
+            const unsigned char* f = data + at + 4;
+            const std::uint32_t h = (std::uint32_t{f[1]} << 8) | f[2], w = (std::uint32_t{f[3]} << 8) | f[4];
+            if (!validSides(w, h)) return false;
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
 bool decodeRgbaPng(const unsigned char* data, std::size_t size, std::vector<unsigned char>& pixels, int& width,
                    int& height) {
     // Signature, then IHDR: length, type, width, height, bit depth, colour type.
@@ -130,6 +193,11 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size) {
     }
     SDL_FreeSurface(rgba);
     return ok;
+}
+
+bool Image::readSize(const unsigned char* data, std::size_t size, int& width, int& height) {
+    if (!data) return false;
+    return pngSize(data, size, width, height) || jpegSize(data, size, width, height);
 }
 
 bool Image::initWithRawData(std::vector<unsigned char> rgba, int width, int height) {

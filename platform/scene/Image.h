@@ -17,6 +17,9 @@ public:
     bool initWithImageFile(const std::string& path);
     bool initWithImageData(const unsigned char* data, std::size_t size);
     bool initWithRawData(std::vector<unsigned char> rgba, int width, int height);
+    // Only the size a PNG or JPEG states in its header, without decoding the
+    // body; false for any other data or a header no decoder would accept.
+    static bool readSize(const unsigned char* data, std::size_t size, int& width, int& height);
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/io/AssetReader.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Scheduler.h"
@@ -21,10 +22,22 @@ TextureCache* TextureCache::getInstance() {
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (Texture2D* cached = getTextureForKey(path)) return cached;
     if (path.empty()) return nullptr;
-    Image image;
-    if (!image.initWithImageFile(path)) return nullptr;
+    std::string bytes;
+    if (!AssetReader::read(path, bytes)) return nullptr;
     auto* texture = new (std::nothrow) Texture2D();
-    if (!texture || !texture->initWithImage(image, path)) {
+    if (!texture) return nullptr;
+    // PNG and JPEG wait with their pixels until first use; any other kind
+    // is decoded now, the only way to learn its size.
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    int width = 0, height = 0;
+    bool ok = false;
+    if (Image::readSize(data, bytes.size(), width, height)) {
+        ok = texture->initWithEncodedData(std::move(bytes), width, height, path);
+    } else {
+        Image image;
+        ok = image.initWithImageData(data, bytes.size()) && texture->initWithImage(image, path);
+    }
+    if (!ok) {
         delete texture;
         return nullptr;
     }

@@ -12,16 +12,16 @@ namespace engine {
 
 class Texture2D;
 
-// Decoded textures by asset name ("res/bg(1).jpg"). A process-wide singleton,
+// Textures by asset name ("res/bg(1).jpg"). A process-wide singleton,
 // also reached as Director::getTextureCache(). The cache holds one reference
 // on each texture; sprites hold their own.
 //
 // Asynchronous loads answer every request exactly once, always on the main
 // thread: at once when the texture is cached, otherwise from the frame loop
 // (through the scheduler's next-step functions), where up to
-// getAsyncFilesPerStep() files are decoded per frame step, in request order.
+// getAsyncFilesPerStep() files are loaded per frame step, in request order.
 // A file that cannot be loaded answers with nullptr; a file asked for several
-// times is decoded once and answers every request. Loading thus never
+// times is loaded once and answers every request. Loading thus never
 // depends on thread timing: the n-th distinct file answers on step n (one
 // file per step).
 class TextureCache {
@@ -30,8 +30,9 @@ public:
 
     static TextureCache* getInstance();
 
-    // The cached texture, or a fresh decode cached under `path`; nullptr when
-    // the file is missing or not a picture (nothing is cached then).
+    // The cached texture, or a fresh one cached under `path` (its pixels
+    // decoded on first use); nullptr when the file is missing or its header
+    // is not a picture's (nothing is cached then).
     Texture2D* addImage(const std::string& path);
     void addImageAsync(const std::string& path, Callback callback);
 

@@ -31,12 +31,14 @@ SdlTextureCache::~SdlTextureCache() = default;
 SDL_Texture* SdlTextureCache::get(Texture2D* texture) {
     if (!texture || !_renderer) return nullptr;
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-    const auto& pixels = texture->getPixels();
-    if (w <= 0 || h <= 0 || pixels.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return nullptr;
+    if (w <= 0 || h <= 0) return nullptr;
+    // Looked at before the pixels: once uploaded they may no longer be held.
     if (auto* slot = static_cast<Slot*>(texture->getBackendData().get())) {
         const auto owner = slot->owner.lock();
         if (owner == _alive && slot->width == w && slot->height == h) return slot->texture;
     }
+    const auto& pixels = texture->getPixels();
+    if (pixels.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return nullptr;
     auto slot = std::make_shared<Slot>();
     slot->owner = _alive;
     slot->width = w;
@@ -48,6 +50,8 @@ SDL_Texture* SdlTextureCache::get(Texture2D* texture) {
     SDL_SetTextureScaleMode(slot->texture, SDL_ScaleModeLinear);
     SDL_Texture* out = slot->texture;
     texture->setBackendData(std::static_pointer_cast<void>(slot));
+    // SDL keeps its own copy; ours comes back from the file's bytes if asked.
+    texture->releaseDecodedPixels();
     ++_created;
     return out;
 }

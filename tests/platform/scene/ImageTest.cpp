@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -89,6 +91,52 @@ TEST(Image, DamagedFilesLeaveAnEmptyImage) {
         EXPECT_FALSE(image.initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
         EXPECT_TRUE(image.isEmpty());
         EXPECT_EQ(image.getWidth(), 0);
+    }
+}
+
+TEST(Image, HeaderSizeIsTheDecodedSizeForEveryShippedPicture) {
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(engine::AssetReader::getRoot())) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".png" && ext != ".jpg")) continue;
+        const std::string name = std::filesystem::relative(entry.path(), engine::AssetReader::getRoot()).string();
+        const std::string bytes = asset(name);
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        int w = 0, h = 0;
+        ASSERT_TRUE(Image::readSize(data, bytes.size(), w, h)) << name;
+        Image image;
+        ASSERT_TRUE(image.initWithImageData(data, bytes.size())) << name;
+        EXPECT_EQ(w, image.getWidth()) << name;
+        EXPECT_EQ(h, image.getHeight()) << name;
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
+}
+
+TEST(Image, HeadersNoDecoderAcceptsHaveNoSize) {
+    const std::string png = asset("res/map.png");
+    const std::string jpg = asset("res/bg(1).jpg");
+    ASSERT_GT(png.size(), 33u);
+    ASSERT_GT(jpg.size(), 20u);
+    // Bytes from `at` on replaced by `values`.
+    auto with = [](std::string bytes, std::size_t at, const std::string& values) {
+        return bytes.replace(at, values.size(), values);
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"png zero width", with(png, 16, std::string(4, '\0'))},
+        {"png depth 3", with(png, 24, "\x03")},
+        {"png colour type 5", with(png, 25, "\x05")},
+        {"png rgb at depth 4", with(png, 24, "\x04\x02")},
+        {"png header cut short", png.substr(0, 30)},
+        {"png without IHDR first", with(png, 12, "X")},
+        {"jpeg before its frame header", jpg.substr(0, 20)},
+        {"jpeg segment longer than the file", with(jpg.substr(0, 8), 4, "\x7f\x7f")},
+        {"jpeg scan before any frame", std::string("\xff\xd8\xff\xda\x00\x08", 6) + std::string(8, '\0')},
+        {"not a picture", std::string("hello, world, this is text only")},
+    };
+    for (const auto& [what, bytes] : cases) {
+        int w = -1, h = -1;
+        EXPECT_FALSE(Image::readSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), w, h)) << what;
     }
 }
 

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/io/AssetReader.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Image.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Texture2D.h"
 #include "platform/scene/TextureCache.h"
@@ -177,6 +179,85 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesInUse) {
     EXPECT_NE(cache->getTextureForKey("used.png"), nullptr);
     EXPECT_EQ(cache->getTextureForKey("unused.png"), nullptr);
     s->release();
+}
+
+// Pixels wait for their first use; the size is known from the header alone.
+TEST_F(TextureCacheTest, LoadedTextureKnowsItsSizeAndDecodesOnceAtFirstUse) {
+    struct Case {
+        const char* name;
+        int w, h;
+    };
+    for (const Case& c : {Case{"res/wide.png", 7, 3}, Case{"res/tall.jpg", 5, 9}}) {
+        ASSERT_TRUE(assets.writePng(c.name, c.w, c.h, {200, 40, 10, 255})) << c.name;
+        Texture2D* t = cache->addImage(c.name);
+        ASSERT_NE(t, nullptr) << c.name;
+        EXPECT_EQ(t->getPixelsWide(), c.w) << c.name;
+        EXPECT_EQ(t->getPixelsHigh(), c.h) << c.name;
+        EXPECT_FALSE(t->hasDecodedPixels()) << c.name;
+        EXPECT_EQ(t->getDecodeCount(), 0u) << c.name;
+
+        Image eager;
+        ASSERT_TRUE(eager.initWithImageFile(c.name)) << c.name;
+        EXPECT_TRUE(t->getPixels() == eager.getData()) << c.name;
+        EXPECT_TRUE(t->getPixels() == eager.getData()) << c.name;
+        EXPECT_EQ(t->getDecodeCount(), 1u) << c.name;
+    }
+}
+
+TEST_F(TextureCacheTest, DamagedBodyLoadsByItsHeaderAndHasNoPixelsAtFirstUse) {
+    ASSERT_TRUE(assets.writePng("res/whole.png", 6, 4, {1, 2, 3, 255}));
+    std::string whole;
+    ASSERT_TRUE(AssetReader::read("res/whole.png", whole));
+    ASSERT_GT(whole.size(), 60u);
+    std::string garbled = whole;
+    for (std::size_t i = 41; i < garbled.size() - 12; ++i) garbled[i] = static_cast<char>(garbled[i] ^ 0x5a);
+    assets.writeText("res/cut.png", whole.substr(0, 40));
+    assets.writeText("res/garbled.png", garbled);
+    for (const char* name : {"res/cut.png", "res/garbled.png"}) {
+        Texture2D* t = cache->addImage(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(t->getPixelsWide(), 6) << name;
+        EXPECT_EQ(t->getPixelsHigh(), 4) << name;
+        EXPECT_TRUE(t->getPixels().empty()) << name;
+        // Damaged for good: no decode again on every later use.
+        EXPECT_TRUE(t->getPixels().empty()) << name;
+        EXPECT_EQ(t->getDecodeCount(), 1u) << name;
+        EXPECT_FALSE(t->releaseDecodedPixels()) << name;
+    }
+}
+
+TEST_F(TextureCacheTest, DecodedCopyGoesOnlyWhenItCanComeBack) {
+    ASSERT_TRUE(assets.writePng("res/a.png", 2, 2, {9, 8, 7, 255}));
+    Texture2D* fromFile = cache->addImage("res/a.png");
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_FALSE(fromFile->releaseDecodedPixels());  // nothing decoded yet
+    const std::vector<unsigned char> first = fromFile->getPixels();
+    EXPECT_TRUE(fromFile->releaseDecodedPixels());
+    EXPECT_FALSE(fromFile->hasDecodedPixels());
+    EXPECT_EQ(fromFile->getPixels(), first);
+    EXPECT_EQ(fromFile->getDecodeCount(), 2u);
+
+    // Made from pixels alone: nothing to decode them again from.
+    Image raw;
+    ASSERT_TRUE(raw.initWithRawData(std::vector<unsigned char>(16, 100), 2, 2));
+    Texture2D* fromPixels = Texture2D::createWithImage(raw, "raw");
+    ASSERT_NE(fromPixels, nullptr);
+    EXPECT_FALSE(fromPixels->releaseDecodedPixels());
+    EXPECT_EQ(fromPixels->getPixels(), std::vector<unsigned char>(16, 100));
+}
+
+TEST_F(TextureCacheTest, AsyncLoadOfADamagedBodyAnswersOnceWithTheTexture) {
+    ASSERT_TRUE(assets.writePng("res/whole.png", 3, 3, {}));
+    std::string whole;
+    ASSERT_TRUE(AssetReader::read("res/whole.png", whole));
+    assets.writeText("res/cut.png", whole.substr(0, 40));
+    std::vector<Texture2D*> got;
+    cache->addImageAsync("res/cut.png", [&](Texture2D* tex) { got.push_back(tex); });
+    step(3);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_EQ(got[0]->getDecodeCount(), 0u);
+    EXPECT_TRUE(got[0]->getPixels().empty());
 }
 
 }  // namespace

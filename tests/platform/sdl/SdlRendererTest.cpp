@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/io/AssetReader.h"
 #include "platform/skeletal/ArmatureDisplay.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/ParticleDescription.h"
@@ -321,6 +322,39 @@ TEST_F(SdlRendererTest, FramesReuseTheirTexturesAndTexts) {
     for (int i = 0; i < 3; ++i) draw();
     EXPECT_EQ(renderer->getCanvas().getTextureCache().getCreatedCount(), textures);
     EXPECT_EQ(renderer->getCanvas().getTextCache().size(), texts);
+}
+
+TEST_F(SdlRendererTest, FirstDrawDecodesOnceAndTheRendererKeepsThePixels) {
+    Sprite* s = sprite("red.png", kRed, 20, 10);
+    s->setPosition(50, 50);
+    scene->addChild(s);
+    Texture2D* t = s->getTexture();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(s->getContentSize().width, 20.0f);
+    EXPECT_EQ(t->getDecodeCount(), 0u);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(isRed(at(draw(), 50, 50))) << "frame " << i;
+    EXPECT_EQ(t->getDecodeCount(), 1u);
+    // Uploaded: the CPU copy is let go and comes back only when asked for.
+    EXPECT_FALSE(t->hasDecodedPixels());
+    EXPECT_EQ(t->getPixels().size(), 20u * 10u * 4u);
+}
+
+TEST_F(SdlRendererTest, DamagedPictureBodyDrawsThePlaceholderFrameAfterFrame) {
+    ASSERT_TRUE(assets.writePng("whole.png", 30, 30, kRed));
+    std::string whole;
+    ASSERT_TRUE(AssetReader::read("whole.png", whole));
+    assets.writeText("cut.png", whole.substr(0, 45));
+    Sprite* s = Sprite::create("cut.png");
+    ASSERT_NE(s->getTexture(), nullptr);
+    s->setPosition(50, 50);
+    scene->addChild(s);
+    for (int i = 0; i < 2; ++i) {
+        const PixelBuffer px = draw();
+        EXPECT_GT(px.count(35, 35, 65, 65, isMagenta), 20) << "frame " << i;
+        EXPECT_EQ(px.count(0, 0, kSize, kSize, isRed), 0) << "frame " << i;
+    }
+    EXPECT_EQ(s->getTexture()->getDecodeCount(), 1u);
+    EXPECT_EQ(renderer->getCanvas().getTextureCache().getCreatedCount(), 0u);
 }
 
 TEST_F(SdlRendererTest, TexturesOutliveOrPredeceaseTheRenderer) {
