@@ -119,10 +119,6 @@ bool decodeRgbaPng(const unsigned char* data, std::size_t size, std::vector<unsi
     return true;
 }
 
-std::uint32_t bigEndian32(const unsigned char* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
 // A PNG file whose chunks all lie within its bytes and whose header names a
 // size we accept. The decoder trusts a chunk's length and keeps reading past
 // the end of a short file for a long time.
@@ -197,7 +193,9 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size) {
 
 bool Image::readSize(const unsigned char* data, std::size_t size, int& width, int& height) {
     if (!data) return false;
-    return pngSize(data, size, width, height) || jpegSize(data, size, width, height);
+    // A PNG whose chunks run past its bytes is refused here too, before it is kept for later.
+    if (pngSize(data, size, width, height)) return pngFits(data, size);
+    return jpegSize(data, size, width, height);
 }
 
 bool Image::initWithRawData(std::vector<unsigned char> rgba, int width, int height) {

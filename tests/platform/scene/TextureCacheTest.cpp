@@ -213,7 +213,9 @@ TEST_F(TextureCacheTest, DamagedBodyLoadsByItsHeaderAndHasNoPixelsAtFirstUse) {
     for (std::size_t i = 41; i < garbled.size() - 12; ++i) garbled[i] = static_cast<char>(garbled[i] ^ 0x5a);
     assets.writeText("res/cut.png", whole.substr(0, 40));
     assets.writeText("res/garbled.png", garbled);
-    for (const char* name : {"res/cut.png", "res/garbled.png"}) {
+    // A file cut short is refused at load: its chunks run past its bytes.
+    EXPECT_EQ(cache->addImage("res/cut.png"), nullptr);
+    for (const char* name : {"res/garbled.png"}) {
         Texture2D* t = cache->addImage(name);
         ASSERT_NE(t, nullptr) << name;
         EXPECT_EQ(t->getPixelsWide(), 6) << name;
@@ -250,9 +252,11 @@ TEST_F(TextureCacheTest, AsyncLoadOfADamagedBodyAnswersOnceWithTheTexture) {
     ASSERT_TRUE(assets.writePng("res/whole.png", 3, 3, {}));
     std::string whole;
     ASSERT_TRUE(AssetReader::read("res/whole.png", whole));
-    assets.writeText("res/cut.png", whole.substr(0, 40));
+    std::string garbled = whole;
+    for (std::size_t i = 41; i < garbled.size() - 12; ++i) garbled[i] = static_cast<char>(garbled[i] ^ 0x5a);
+    assets.writeText("res/garbled.png", garbled);
     std::vector<Texture2D*> got;
-    cache->addImageAsync("res/cut.png", [&](Texture2D* tex) { got.push_back(tex); });
+    cache->addImageAsync("res/garbled.png", [&](Texture2D* tex) { got.push_back(tex); });
     step(3);
     ASSERT_EQ(got.size(), 1u);
     ASSERT_NE(got[0], nullptr);

@@ -343,8 +343,10 @@ TEST_F(SdlRendererTest, DamagedPictureBodyDrawsThePlaceholderFrameAfterFrame) {
     ASSERT_TRUE(assets.writePng("whole.png", 30, 30, kRed));
     std::string whole;
     ASSERT_TRUE(AssetReader::read("whole.png", whole));
-    assets.writeText("cut.png", whole.substr(0, 45));
-    Sprite* s = Sprite::create("cut.png");
+    std::string garbled = whole;
+    for (std::size_t i = 41; i < garbled.size() - 12; ++i) garbled[i] = static_cast<char>(garbled[i] ^ 0x5a);
+    assets.writeText("garbled.png", garbled);
+    Sprite* s = Sprite::create("garbled.png");
     ASSERT_NE(s->getTexture(), nullptr);
     s->setPosition(50, 50);
     scene->addChild(s);
