@@ -119,9 +119,9 @@ bool decodeRgbaPng(const unsigned char* data, std::size_t size, std::vector<unsi
     return true;
 }
 
-// A PNG file whose chunks all lie within its bytes and whose header names a
-// size we accept. The decoder trusts a chunk's length and keeps reading past
-// the end of a short file for a long time.
+// A PNG file whose chunks all lie within its bytes up to its end chunk and
+// whose header names a size we accept. The decoder trusts a chunk's length,
+// and past the end of a short file keeps reading for a long time.
 bool pngFits(const unsigned char* data, std::size_t size) {
     constexpr std::size_t kSignature = 8, kFrame = 12;
     std::size_t at = kSignature;
@@ -138,7 +138,8 @@ bool pngFits(const unsigned char* data, std::size_t size) {
         if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
         at += kFrame + length;
     }
-    return header && at == size;
+    // No end chunk: the decoder would go on reading chunks from past the end.
+    return false;
 }
 
 }  // namespace

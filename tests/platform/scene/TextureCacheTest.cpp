@@ -56,8 +56,11 @@ TEST_F(TextureCacheTest, UnreadableFilesGiveNullAndCacheNothing) {
         "\x5c\x05\x10\x40\x00\x01\x04\xf0\x07\x60\x6e\x01\xab\x07\x38\x02\x12\x50\x80\xe5\xee\x63"
         "\x05\xb2\x73\x75\xbb\x87\x54\x41\x89\xeb\x54\x35\x45\xce\x00\x00\x00";
     assets.writeText("res/lying_chunk.png", std::string(kLyingPng, sizeof kLyingPng - 1));
+    // Whole chunks but no end chunk: the decoder went on reading past the end for good.
+    assets.writeText("res/no_end.png", std::string(kLyingPng, 33));
     for (const char* name : {"res/missing.png", "res/not_a_picture.png", "res/empty.png", "res/vector.png",
-                             "res/damaged_vector.png", "res/lying_painting.png", "res/lying_chunk.png", ""}) {
+                             "res/damaged_vector.png", "res/lying_painting.png", "res/lying_chunk.png",
+                             "res/no_end.png", ""}) {
         EXPECT_EQ(cache->addImage(name), nullptr) << name;
         EXPECT_EQ(cache->getTextureForKey(name), nullptr) << name;
     }
